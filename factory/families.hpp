@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "factory/registry.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
 

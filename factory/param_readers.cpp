@@ -5,7 +5,7 @@
 #include <string>
 
 #include "factory/number_text.hpp"
-#include "indicators/checked.hpp"
+#include "indicators/core/checked.hpp"
 
 namespace plenko {
 

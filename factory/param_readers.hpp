@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "factory/factory_error.hpp"
-#include "indicators/expected.hpp"
+#include "indicators/core/expected.hpp"
 
 namespace plenko {
 

@@ -7,7 +7,7 @@
 
 #include "factory/factory.hpp"
 #include "host/indicators_util.hpp"
-#include "indicators/evaluator.hpp"
+#include "indicators/core/evaluator.hpp"
 
 namespace plenko::ind_host {
 

@@ -9,8 +9,8 @@
 
 #include "factory/factory.hpp"
 #include "host/indicators_util.hpp"
-#include "indicators/bar_context.hpp"
-#include "indicators/candle.hpp"
+#include "indicators/core/bar_context.hpp"
+#include "indicators/core/candle.hpp"
 
 namespace plenko::ind_host {
 

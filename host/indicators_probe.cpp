@@ -15,7 +15,21 @@
 #include "factory/factory.hpp"
 #include "factory/param_readers.hpp"
 #include "host/indicators_util.hpp"
-#include "indicators/indicator.hpp"
+#include "indicators/blocks/exponential_average.hpp"
+#include "indicators/blocks/midpoint.hpp"
+#include "indicators/blocks/ring_window.hpp"
+#include "indicators/blocks/shifted_moments.hpp"
+#include "indicators/blocks/simple_average.hpp"
+#include "indicators/blocks/sorted_window.hpp"
+#include "indicators/blocks/wilder_smoothing.hpp"
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/adapters.hpp"
+#include "indicators/core/bar_context.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/checked.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/validate_candle.hpp"
 
 namespace plenko::ind_host {
 
@@ -77,13 +91,13 @@ PyObject* blocks_probe(PyObject*, PyObject* args) {
             WilderSmoothing core(n);
             for (double x : xs) ok = ok && append(out, opt(core.update(x)));
         } else if (block == "variance") {
-            RollingVariance core(n);
+            ShiftedMoments<2> core(n);
             for (double x : xs) {
-                const auto sd = core.update(x);
-                if (!sd) {
+                core.push(x);
+                if (!core.full()) {
                     ok = ok && append(out, optional_float(false, 0.0));
                 } else {
-                    const double row[] = {core.mean(), core.variance(), *sd};
+                    const double row[] = {core.mean(), core.variance(), core.std_dev()};
                     ok = ok && append(out, tuple_of(row));
                 }
             }

@@ -5,7 +5,7 @@
 // huge integers) is left to the general record reader, which also owns every
 // error message, so both give identical results.
 
-#include "indicators/candle.hpp"
+#include "indicators/core/candle.hpp"
 
 namespace plenko::json {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "indicators/candle.hpp"
-#include "indicators/expected.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/expected.hpp"
 #include "plenko-core/engine_error.hpp"
 
 namespace plenko {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "indicators/candle.hpp"
-#include "indicators/evaluator.hpp"
-#include "indicators/expected.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/evaluator.hpp"
+#include "indicators/core/expected.hpp"
 #include "plenko-core/engine_error.hpp"
 #include "plenko-core/schema.hpp"
 

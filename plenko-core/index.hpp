@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "indicators/candle.hpp"
-#include "indicators/expected.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/expected.hpp"
 #include "plenko-core/engine_error.hpp"
 #include "plenko-core/metric.hpp"
 #include "plenko-core/normalize.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "indicators/expected.hpp"
+#include "indicators/core/expected.hpp"
 #include "plenko-core/engine_error.hpp"
 #include "plenko-core/json_view.hpp"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "indicators/candle.hpp"
-#include "indicators/expected.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/expected.hpp"
 #include "plenko-core/engine_error.hpp"
 #include "plenko-core/json_view.hpp"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "indicators/expected.hpp"
+#include "indicators/core/expected.hpp"
 #include "plenko-core/json_error.hpp"
 #include "plenko-core/json_view.hpp"
 #include "plenko-core/schema.hpp"

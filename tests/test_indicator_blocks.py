@@ -255,11 +255,12 @@ def test_rolling_variance_is_the_population_variance():
 
 @pytest.mark.parametrize("c", [0.1, 330000.0, 10000000000.1])
 def test_rolling_std_dev_of_a_constant_window_is_zero_never_nan(c):
-    # After a value leaves, rounding makes S2/n - m² slightly negative over
-    # these constant windows; the standard deviation clamps that to 0.
+    # After a value leaves, the running sums keep rounding residue (S2/n − m²
+    # comes out slightly negative over these windows); a window of n equal
+    # values is recognised by its run and has exactly variance 0 and its own
+    # value as mean.
     full = probe("variance", [3], [1.0] + [c] * 12)[3:]
-    assert any(var < 0 for _, var, _ in full)
-    assert [sd for _, _, sd in full] == [0.0] * len(full)
+    assert [(mean, var, sd) for mean, var, sd in full] == [(c, 0.0, 0.0)] * len(full)
 
 
 # ---- sorted window -------------------------------------------------------

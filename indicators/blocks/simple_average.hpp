@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "indicators/blocks/ring_window.hpp"
-#include "indicators/checked.hpp"
+#include "indicators/core/checked.hpp"
 
 namespace plenko {
 

@@ -5,7 +5,6 @@
 // most one block move per array; nothing is allocated once the window is full.
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,15 +15,10 @@
 #include "indicators/blocks/growth.hpp"
 #include "indicators/blocks/midpoint.hpp"
 #include "indicators/blocks/ring_window.hpp"
+#include "indicators/blocks/sorted_quantiles.hpp"
+#include "indicators/blocks/total_order.hpp"
 
 namespace plenko {
-
-// Bit pattern as a signed integer, with the 63 lower bits inverted when the
-// sign bit is set: integer order of the keys is the IEEE total order.
-inline std::int64_t total_order_key(double x) {
-    const auto bits = std::bit_cast<std::int64_t>(x);
-    return bits ^ ((bits >> 63) & std::numeric_limits<std::int64_t>::max());
-}
 
 class SortedWindow {
 public:
@@ -57,20 +51,9 @@ public:
         return safe_midpoint(sorted_[m / 2 - 1], sorted_[m / 2]);
     }
 
-    // Linear interpolation between the two closest ranks at p in [0, 1].
-    // A p outside [0, 1] is clamped to it; NaN p or an empty window gives NaN.
-    double quantile(double p) const {
-        const std::size_t m = sorted_.size();
-        if (m == 0 || std::isnan(p)) return std::numeric_limits<double>::quiet_NaN();
-        double r = static_cast<double>(m - 1) * p;
-        if (r < 0.0) r = 0.0;
-        const double top = static_cast<double>(m - 1);
-        if (r > top) r = top;
-        const double fi = std::floor(r);
-        const auto i = static_cast<std::size_t>(fi);
-        if (i >= m - 1) return sorted_[m - 1];
-        return sorted_[i] + (sorted_[i + 1] - sorted_[i]) * (r - fi);
-    }
+    // Linear interpolation between the two closest ranks at p in [0, 1]
+    // (see quantile_of_sorted). NaN when empty.
+    double quantile(double p) const { return quantile_of_sorted(sorted_, p); }
 
 private:
     // First position whose key is not less than the key of x.

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "indicators/expected.hpp"
-#include "indicators/indicator_error.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
 
 namespace plenko {
 

@@ -1,9 +1,39 @@
-#include "indicators/moving_averages/alma.hpp"
+// Alma: Arnaud Legoux moving average, a Gaussian-weighted mean of the last n
+// closes centred at m = offset·(n − 1) with width s = n / sigma:
+// w_i = exp(−(i − m)² / (2·s²)), normalised to sum 1, i = 0 the oldest close.
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <optional>
+#include <vector>
+
+#include "indicators/blocks/ring_window.hpp"
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class Alma {
+public:
+    static Expected<Alma, IndicatorError> create(std::size_t period, double offset, double sigma);
+
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return window_.length(); }
+
+private:
+    Alma(std::size_t n, double offset, double sigma);
+    void build_weights();
+
+    RingWindow<double> window_;
+    double centre_;
+    double width_;
+    // Built when the window first fills, so a long period costs nothing
+    // before the closes that need it have arrived.
+    std::vector<double> weights_;
+};
 
 Alma::Alma(std::size_t n, double offset, double sigma)
     : window_(n), centre_(offset * static_cast<double>(n - 1)), width_(static_cast<double>(n) / sigma) {}
@@ -56,6 +86,12 @@ std::optional<double> Alma::update(double close) {
     std::size_t i = 0;
     window_.for_each([&](double x) { sum = sum + weights_[i++] * x; });
     return sum;
+}
+
+IndicatorRow alma_row() {
+    return make_row<Alma, InputKind::Close, ParamKind::Usize, ParamKind::F64, ParamKind::F64>(
+        "Alma", {9, 0.85, 6},
+        "Arnaud Legoux average: Gaussian weights centred at offset·(n−1), width n/sigma");
 }
 
 }  // namespace plenko

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "indicators/indicator.hpp"
+#include "indicators/blocks/exponential_average.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
 
 namespace plenko {
 

@@ -1,6 +1,33 @@
-#include "indicators/moving_averages/holt_winters.hpp"
+// HoltWinters: Holt's additive linear-trend smoothing; yields the one-step
+// forecast level + trend. The first close is only stored; the second sets
+// level = x and trend = x − first.
+
+#include <cstddef>
+#include <optional>
+
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class HoltWinters {
+public:
+    static Expected<HoltWinters, IndicatorError> create(double alpha, double beta);
+
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return 2; }
+
+private:
+    HoltWinters(double alpha, double beta) : alpha_(alpha), beta_(beta) {}
+
+    double alpha_;
+    double beta_;
+    double first_ = 0.0;
+    double level_ = 0.0;
+    double trend_ = 0.0;
+    std::size_t seen_ = 0;  // 0, 1, or 2 once running
+};
 
 Expected<HoltWinters, IndicatorError> HoltWinters::create(double alpha, double beta) {
     if (!(alpha > 0.0 && alpha <= 1.0)) {
@@ -28,6 +55,12 @@ std::optional<double> HoltWinters::update(double close) {
     trend_ = beta_ * (level - level_) + (1.0 - beta_) * trend_;
     level_ = level;
     return level_ + trend_;
+}
+
+IndicatorRow holt_winters_row() {
+    return make_row<HoltWinters, InputKind::Close, ParamKind::F64, ParamKind::F64>(
+        "HoltWinters", {0.2, 0.1},
+        "Holt's additive trend smoothing; the one-step forecast level + trend");
 }
 
 }  // namespace plenko

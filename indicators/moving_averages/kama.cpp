@@ -1,8 +1,38 @@
-#include "indicators/moving_averages/kama.hpp"
+// Kama: Kaufman's adaptive moving average. Over a ring of the last n + 1
+// closes, the efficiency ratio ER = |x − x_old| / Σ|x_k − x_(k−1)| (0 when
+// the path length is 0) sets the smoothing constant
+// sc = (ER·(fastSC − slowSC) + slowSC)², SC = 2 / (period + 1), and the value
+// moves by sc·(x − prev). The first value starts from x_old, the close n bars
+// back.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/ring_window.hpp"
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class Kama {
+public:
+    static Expected<Kama, IndicatorError> create(std::size_t period, std::size_t fast, std::size_t slow);
+
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return window_.length(); }
+
+private:
+    Kama(std::size_t n, std::size_t fast, std::size_t slow);
+
+    RingWindow<double> window_;  // n + 1 closes
+    double slow_sc_;
+    double sc_span_;  // fastSC − slowSC
+    double value_ = 0.0;
+    bool has_value_ = false;
+};
 
 namespace {
 double smoothing_constant(std::size_t period) { return 2.0 / (static_cast<double>(period) + 1.0); }
@@ -47,6 +77,12 @@ std::optional<double> Kama::update(double close) {
     value_ = prev + sc * (close - prev);
     has_value_ = true;
     return value_;
+}
+
+IndicatorRow kama_row() {
+    return make_row<Kama, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
+        "Kama", {10, 2, 30},
+        "Kaufman's adaptive average: efficiency ratio over n bars between fast and slow EMA constants");
 }
 
 }  // namespace plenko

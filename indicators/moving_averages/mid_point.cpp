@@ -1,6 +1,28 @@
-#include "indicators/moving_averages/mid_point.hpp"
+// MidPoint: midpoint of the highest and lowest close of the last n.
+
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/midpoint.hpp"
+#include "indicators/blocks/ring_window.hpp"
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class MidPoint {
+public:
+    static Expected<MidPoint, IndicatorError> create(std::size_t period);
+
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return window_.length(); }
+
+private:
+    explicit MidPoint(std::size_t n) : window_(n) {}
+    RingWindow<double> window_;
+};
 
 Expected<MidPoint, IndicatorError> MidPoint::create(std::size_t period) {
     if (auto ok = check_period(period); !ok) return unexpected(ok.error());
@@ -17,6 +39,12 @@ std::optional<double> MidPoint::update(double close) {
         if (x < low) low = x;
     });
     return safe_midpoint(high, low);
+}
+
+IndicatorRow mid_point_row() {
+    return make_row<MidPoint, InputKind::Close, ParamKind::Usize>(
+        "MidPoint", {14},
+        "midpoint of the highest and lowest close of the last n");
 }
 
 }  // namespace plenko

@@ -1,6 +1,34 @@
-#include "indicators/moving_averages/mid_price.hpp"
+// MidPrice: midpoint of the highest high and the lowest low of the last n
+// candles.
+
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/midpoint.hpp"
+#include "indicators/blocks/ring_window.hpp"
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class MidPrice {
+public:
+    static Expected<MidPrice, IndicatorError> create(std::size_t period);
+
+    std::optional<double> update(const Candle& candle);
+    std::size_t warmup_period() const { return window_.length(); }
+
+private:
+    struct Span {
+        double high;
+        double low;
+    };
+    explicit MidPrice(std::size_t n) : window_(n) {}
+    RingWindow<Span> window_;
+};
 
 Expected<MidPrice, IndicatorError> MidPrice::create(std::size_t period) {
     if (auto ok = check_period(period); !ok) return unexpected(ok.error());
@@ -17,6 +45,12 @@ std::optional<double> MidPrice::update(const Candle& candle) {
         if (s.low < low) low = s.low;
     });
     return safe_midpoint(high, low);
+}
+
+IndicatorRow mid_price_row() {
+    return make_row<MidPrice, InputKind::Candle, ParamKind::Usize>(
+        "MidPrice", {14},
+        "midpoint of the highest high and lowest low of the last n candles");
 }
 
 }  // namespace plenko

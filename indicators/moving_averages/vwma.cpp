@@ -1,6 +1,41 @@
-#include "indicators/moving_averages/vwma.hpp"
+// Vwma: volume-weighted mean of the last n closes, Σ(close·volume) / Σvolume,
+// or the plain mean of the closes when the window holds no volume. The three
+// running sums are recomputed from the ring after every n candles.
+
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/ring_window.hpp"
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class Vwma {
+public:
+    static Expected<Vwma, IndicatorError> create(std::size_t period);
+
+    std::optional<double> update(const Candle& candle);
+    std::size_t warmup_period() const { return window_.length(); }
+
+private:
+    struct Entry {
+        double close;
+        double volume;
+    };
+    explicit Vwma(std::size_t n) : window_(n) {}
+    void resum();
+
+    RingWindow<Entry> window_;
+    double price_volume_ = 0.0;  // Σ close·volume
+    double volume_ = 0.0;        // Σ volume
+    double closes_ = 0.0;        // Σ close
+    std::size_t since_resum_ = 0;
+    std::size_t with_volume_ = 0;  // entries whose volume is not 0
+};
 
 Expected<Vwma, IndicatorError> Vwma::create(std::size_t period) {
     if (auto ok = check_period(period); !ok) return unexpected(ok.error());
@@ -46,6 +81,12 @@ std::optional<double> Vwma::update(const Candle& candle) {
     if (!window_.full()) return std::nullopt;
     if (volume_ > 0.0) return price_volume_ / volume_;
     return closes_ / static_cast<double>(window_.length());
+}
+
+IndicatorRow vwma_row() {
+    return make_row<Vwma, InputKind::Candle, ParamKind::Usize>(
+        "Vwma", {20},
+        "volume-weighted mean of the last n closes (plain mean without volume)");
 }
 
 }  // namespace plenko

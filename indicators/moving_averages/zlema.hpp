@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <optional>
 
-#include "indicators/indicator.hpp"
+#include "indicators/blocks/exponential_average.hpp"
+#include "indicators/blocks/ring_window.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
 
 namespace plenko {
 

@@ -1,9 +1,28 @@
-#include "indicators/statistics/autocorrelation.hpp"
+// Lag-L autocorrelation of the last n closes about the window mean; 0 on a flat window.
 
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/statistics/window_mean.hpp"
+#include "indicators/blocks/window_mean.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class Autocorrelation {
+public:
+    static Expected<Autocorrelation, IndicatorError> create(std::size_t period, std::size_t lag);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit Autocorrelation(std::size_t n, std::size_t lag);
+    RingWindow<double> ring_;
+    std::size_t lag_;
+};
 
 Autocorrelation::Autocorrelation(std::size_t n, std::size_t lag) : ring_(n), lag_(lag) {}
 
@@ -28,6 +47,12 @@ std::optional<double> Autocorrelation::update(double close) {
     double num = 0.0;
     for (std::size_t i = 0; i + lag_ < n; ++i) num = num + (ring_[i + lag_] - mean) * (ring_[i] - mean);
     return num / den;
+}
+
+IndicatorRow autocorrelation_row() {
+    return make_row<Autocorrelation, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
+        "Autocorrelation", {20, 1},
+        "lag-L autocorrelation of the last n closes; 0 on a flat window");
 }
 
 }  // namespace plenko

@@ -1,9 +1,28 @@
-#include "indicators/statistics/average_drawdown.hpp"
+// Mean depth of the drawdown episodes of the last n levels, the open one included; 0 without
+// episodes.
 
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/statistics/drawdown_walks.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/statistics/cores/drawdown_walks.hpp"
 
 namespace plenko {
+
+class AverageDrawdown {
+public:
+    static Expected<AverageDrawdown, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit AverageDrawdown(std::size_t n);
+    RingWindow<double> ring_;
+};
 
 AverageDrawdown::AverageDrawdown(std::size_t n) : ring_(n) {}
 
@@ -23,6 +42,12 @@ std::optional<double> AverageDrawdown::update(double close) {
     });
     if (episodes == 0) return 0.0;
     return depth_sum / static_cast<double>(episodes);
+}
+
+IndicatorRow average_drawdown_row() {
+    return make_row<AverageDrawdown, InputKind::Close, ParamKind::Usize>(
+        "AverageDrawdown", {20},
+        "mean depth of the drawdown episodes of the last n levels");
 }
 
 }  // namespace plenko

@@ -1,11 +1,29 @@
-#include "indicators/statistics/burke_ratio.hpp"
+// Mean return of the last n returns over the root of the summed squared depths of the drawdown
+// episodes of their compounded equity; 0 without episodes.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/statistics/drawdown_walks.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/statistics/cores/drawdown_walks.hpp"
 
 namespace plenko {
+
+class BurkeRatio {
+public:
+    static Expected<BurkeRatio, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit BurkeRatio(std::size_t n);
+    RingWindow<double> ring_;
+};
 
 BurkeRatio::BurkeRatio(std::size_t n) : ring_(n) {}
 
@@ -25,6 +43,12 @@ std::optional<double> BurkeRatio::update(double close) {
     drawdown::compounded_episodes(ring_, [&](double depth) { squares = squares + depth * depth; });
     if (!(squares > 0.0)) return 0.0;
     return mean / std::sqrt(squares);
+}
+
+IndicatorRow burke_ratio_row() {
+    return make_row<BurkeRatio, InputKind::Close, ParamKind::Usize>(
+        "BurkeRatio", {20},
+        "mean of the last n returns over the root of the summed squared drawdown depths");
 }
 
 }  // namespace plenko

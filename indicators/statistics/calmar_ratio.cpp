@@ -1,9 +1,28 @@
-#include "indicators/statistics/calmar_ratio.hpp"
+// Calmar ratio of the last n returns: their mean over the maximum drawdown of their compounded
+// equity; 0 without drawdown.
+
+#include <cstddef>
+#include <optional>
 
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/statistics/drawdown_walks.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/statistics/cores/drawdown_walks.hpp"
+#include "indicators/statistics/cores/resummed_sum.hpp"
 
 namespace plenko {
+
+class CalmarRatio {
+public:
+    static Expected<CalmarRatio, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return sums_.length(); }
+
+private:
+    explicit CalmarRatio(std::size_t n);
+    ResummedSum sums_;
+};
 
 CalmarRatio::CalmarRatio(std::size_t n) : sums_(n) {}
 
@@ -23,6 +42,12 @@ std::optional<double> CalmarRatio::update(double close) {
     });
     if (largest == 0.0) return 0.0;
     return sums_.mean() / largest;
+}
+
+IndicatorRow calmar_ratio_row() {
+    return make_row<CalmarRatio, InputKind::Close, ParamKind::Usize>(
+        "CalmarRatio", {20},
+        "mean of the last n returns over the maximum drawdown of their compounded equity");
 }
 
 }  // namespace plenko

@@ -1,10 +1,39 @@
-#include "indicators/statistics/cfo.hpp"
+// Chande forecast oscillator: percentage distance of the close from the regression value, (close
+// − LinearRegression)·100/close. A close of exactly 0 repeats the previous output.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/sliding_regression.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class Cfo {
+public:
+    static Expected<Cfo, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return fit_.length(); }
+
+private:
+    explicit Cfo(std::size_t n);
+    SlidingRegression fit_;
+    std::optional<double> last_;
+};
+
+// Defined here so that the evaluator wrapper inlines the whole update.
+inline std::optional<double> Cfo::update(double close) {
+    fit_.push(close);
+    if (!fit_.full()) return std::nullopt;
+    // The percentage is undefined at a zero close: the previous output stands.
+    if (close == 0.0) return last_;
+    last_ = (close - fit_.value_at(static_cast<double>(fit_.length()) - 1.0)) * 100.0 / close;
+    return last_;
+}
 
 Cfo::Cfo(std::size_t n) : fit_(n) {}
 
@@ -12,6 +41,12 @@ Expected<Cfo, IndicatorError> Cfo::create(std::size_t period) {
     if (auto ok = check_period(period); !ok) return unexpected(ok.error());
     if (period < 2) return unexpected(IndicatorError::invalid_period("linear regression needs period >= 2"));
     return Cfo(period);
+}
+
+IndicatorRow cfo_row() {
+    return make_row<Cfo, InputKind::Close, ParamKind::Usize>(
+        "Cfo", {14},
+        "(close - LinearRegression) * 100 / close; a zero close repeats the previous value");
 }
 
 }  // namespace plenko

@@ -1,11 +1,29 @@
-#include "indicators/statistics/common_sense_ratio.hpp"
+// Tail ratio times profit factor of the last n returns, Q(0.95)/|Q(0.05)| × G/L; 0 without
+// losses or when Q(0.05) is 0.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/sorted_quantiles.hpp"
+#include "indicators/blocks/sorted_window.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/statistics/sorted_quantiles.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class CommonSenseRatio {
+public:
+    static Expected<CommonSenseRatio, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return window_.length(); }
+
+private:
+    explicit CommonSenseRatio(std::size_t n);
+    SortedWindow window_;
+};
 
 CommonSenseRatio::CommonSenseRatio(std::size_t n) : window_(n) {}
 
@@ -28,6 +46,12 @@ std::optional<double> CommonSenseRatio::update(double close) {
     const double left = quantile_of_sorted(s, 0.05);
     if (losses <= 0.0 || left == 0.0) return 0.0;
     return quantile_of_sorted(s, 0.95) / std::fabs(left) * gains / losses;
+}
+
+IndicatorRow common_sense_ratio_row() {
+    return make_row<CommonSenseRatio, InputKind::Close, ParamKind::Usize>(
+        "CommonSenseRatio", {20},
+        "tail ratio times profit factor of the last n returns");
 }
 
 }  // namespace plenko

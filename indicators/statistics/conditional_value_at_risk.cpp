@@ -1,11 +1,30 @@
-#include "indicators/statistics/conditional_value_at_risk.hpp"
+// Expected shortfall of the last n returns at confidence c: minus the mean of the h = ⌊n(1 − c)⌋
+// (at least 1) smallest returns, never below 0.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/sorted_window.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/checked.hpp"
+#include "indicators/core/checked.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class ConditionalValueAtRisk {
+public:
+    static Expected<ConditionalValueAtRisk, IndicatorError> create(std::size_t period, double confidence);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return window_.length(); }
+
+private:
+    explicit ConditionalValueAtRisk(std::size_t n, double confidence);
+    SortedWindow window_;
+    std::size_t tail_count_;
+};
 
 namespace {
 
@@ -39,6 +58,12 @@ std::optional<double> ConditionalValueAtRisk::update(double close) {
     for (std::size_t i = 0; i < tail_count_; ++i) sum = sum + s[i];
     const double loss = -(sum / static_cast<double>(tail_count_));
     return loss > 0.0 ? loss : 0.0;
+}
+
+IndicatorRow conditional_value_at_risk_row() {
+    return make_row<ConditionalValueAtRisk, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
+        "ConditionalValueAtRisk", {20, 0.95},
+        "minus the mean of the worst n(1 - c) of the last n returns, at least 0");
 }
 
 }  // namespace plenko

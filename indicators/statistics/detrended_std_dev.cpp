@@ -1,10 +1,28 @@
-#include "indicators/statistics/detrended_std_dev.hpp"
+// Root mean square of the residuals about the least-squares line through the last n closes,
+// √(SSR/n).
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/residual_regression.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class DetrendedStdDev {
+public:
+    static Expected<DetrendedStdDev, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return fit_.length(); }
+
+private:
+    explicit DetrendedStdDev(std::size_t n);
+    ResidualRegression fit_;
+};
 
 DetrendedStdDev::DetrendedStdDev(std::size_t n) : fit_(n) {}
 
@@ -19,6 +37,12 @@ std::optional<double> DetrendedStdDev::update(double close) {
     if (!fit_.full()) return std::nullopt;
     const double n = static_cast<double>(fit_.length());
     return std::sqrt(fit_.fit().ssr / n);
+}
+
+IndicatorRow detrended_std_dev_row() {
+    return make_row<DetrendedStdDev, InputKind::Close, ParamKind::Usize>(
+        "DetrendedStdDev", {14},
+        "sqrt(SSR / n) of the residuals about the least-squares line of the last n closes");
 }
 
 }  // namespace plenko

@@ -1,8 +1,31 @@
-#include "indicators/statistics/expectancy.hpp"
+// Expectancy of the last n returns: the mean return over the average loss magnitude; 0 without
+// losses. Sums are kept by arrival and eviction.
 
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class Expectancy {
+public:
+    static Expected<Expectancy, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit Expectancy(std::size_t n);
+    void add(double x, double sign);
+    RingWindow<double> ring_;
+    double sum_ = 0.0;
+    double loss_sum_ = 0.0;  // magnitude of the negative values
+    std::size_t losses_ = 0;
+};
 
 Expectancy::Expectancy(std::size_t n) : ring_(n) {}
 
@@ -28,6 +51,12 @@ std::optional<double> Expectancy::update(double close) {
     if (!ring_.full()) return std::nullopt;
     if (losses_ == 0) return 0.0;
     return (sum_ / static_cast<double>(ring_.length())) / (loss_sum_ / static_cast<double>(losses_));
+}
+
+IndicatorRow expectancy_row() {
+    return make_row<Expectancy, InputKind::Close, ParamKind::Usize>(
+        "Expectancy", {20},
+        "mean return over average loss magnitude of the last n returns");
 }
 
 }  // namespace plenko

@@ -1,13 +1,35 @@
-#include "indicators/statistics/hurst_exponent.hpp"
+// Hurst exponent of the last n closes by rescaled range: for j = 1..k the window is cut into j
+// chunks, ln of the mean R/S of the chunks is fitted against ln of the chunk size, and the slope
+// is clamped to [0, 1]; 0.5 without a fit. O(k·n) per bar.
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <optional>
+#include <vector>
 
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/statistics/window_mean.hpp"
-#include "indicators/checked.hpp"
+#include "indicators/blocks/window_mean.hpp"
+#include "indicators/core/checked.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class HurstExponent {
+public:
+    static Expected<HurstExponent, IndicatorError> create(std::size_t period, std::size_t chunks);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit HurstExponent(std::size_t n, std::size_t chunks);
+    RingWindow<double> ring_;
+    std::size_t chunks_;
+    std::vector<double> values_;  // the window oldest first, filled once the window is full
+};
 
 HurstExponent::HurstExponent(std::size_t n, std::size_t chunks) : ring_(n), chunks_(chunks) {}
 
@@ -80,6 +102,12 @@ std::optional<double> HurstExponent::update(double close) {
     if (slope > 1.0) return 1.0;
     if (slope < 0.0) return 0.0;
     return slope;
+}
+
+IndicatorRow hurst_exponent_row() {
+    return make_row<HurstExponent, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
+        "HurstExponent", {100, 4},
+        "rescaled-range Hurst exponent of the last n closes over 1..k chunks, clamped to [0, 1]");
 }
 
 }  // namespace plenko

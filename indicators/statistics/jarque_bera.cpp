@@ -1,11 +1,29 @@
-#include "indicators/statistics/jarque_bera.hpp"
+// Jarque–Bera normality statistic of the last n closes from their population central moments,
+// (n/6)(S² + K²/4); 0 on a flat window.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/statistics/window_mean.hpp"
+#include "indicators/blocks/window_mean.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class JarqueBera {
+public:
+    static Expected<JarqueBera, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit JarqueBera(std::size_t n);
+    RingWindow<double> ring_;
+};
 
 JarqueBera::JarqueBera(std::size_t n) : ring_(n) {}
 
@@ -38,6 +56,12 @@ std::optional<double> JarqueBera::update(double close) {
     const double skew = m3 / std::pow(m2, 1.5);
     const double excess = m4 / (m2 * m2) - 3.0;
     return n / 6.0 * (skew * skew + excess * excess / 4.0);
+}
+
+IndicatorRow jarque_bera_row() {
+    return make_row<JarqueBera, InputKind::Close, ParamKind::Usize>(
+        "JarqueBera", {20},
+        "(n/6)(S^2 + K^2/4) from the population moments of the last n closes; 0 on a flat window");
 }
 
 }  // namespace plenko

@@ -1,10 +1,29 @@
-#include "indicators/statistics/k_ratio.hpp"
+// K-ratio of the last n returns: the slope of their cumulated sums regressed on time over the
+// standard error of that slope; 0 on a perfect fit.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class KRatio {
+public:
+    static Expected<KRatio, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit KRatio(std::size_t n);
+    RingWindow<double> ring_;
+    double time_spread_ = 0.0;  // Σ(i − x̄)², summed once on the first full window
+};
 
 KRatio::KRatio(std::size_t n) : ring_(n) {}
 
@@ -53,6 +72,12 @@ std::optional<double> KRatio::update(double close) {
     });
     if (ssr <= 0.0) return 0.0;
     return beta / std::sqrt(ssr / (n - 2.0) / time_spread_);
+}
+
+IndicatorRow k_ratio_row() {
+    return make_row<KRatio, InputKind::Close, ParamKind::Usize>(
+        "KRatio", {20},
+        "slope of the cumulated last n returns over its standard error");
 }
 
 }  // namespace plenko

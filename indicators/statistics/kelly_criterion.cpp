@@ -1,11 +1,29 @@
-#include "indicators/statistics/kelly_criterion.hpp"
+// Kelly fraction of the last n returns, W − (1 − W)/R with W the win fraction and R the average
+// win over the average loss.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/statistics/win_loss_tally.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/statistics/cores/win_loss_tally.hpp"
 
 namespace plenko {
+
+class KellyCriterion {
+public:
+    static Expected<KellyCriterion, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit KellyCriterion(std::size_t n);
+    RingWindow<double> ring_;
+};
 
 KellyCriterion::KellyCriterion(std::size_t n) : ring_(n) {}
 
@@ -23,6 +41,12 @@ std::optional<double> KellyCriterion::update(double close) {
     if (wins == 0) return -1.0;
     const double payoff = (gain_sum / static_cast<double>(wins)) / (std::fabs(loss_sum) / static_cast<double>(losses));
     return win_fraction - (1.0 - win_fraction) / payoff;
+}
+
+IndicatorRow kelly_criterion_row() {
+    return make_row<KellyCriterion, InputKind::Close, ParamKind::Usize>(
+        "KellyCriterion", {20},
+        "Kelly fraction W - (1 - W) / R of the last n returns");
 }
 
 }  // namespace plenko

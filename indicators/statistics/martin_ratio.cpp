@@ -1,11 +1,29 @@
-#include "indicators/statistics/martin_ratio.hpp"
+// Mean return of the last n returns over the ulcer index (root mean square percentage drawdown)
+// of their compounded equity; 0 without drawdown.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/statistics/drawdown_walks.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/statistics/cores/drawdown_walks.hpp"
 
 namespace plenko {
+
+class MartinRatio {
+public:
+    static Expected<MartinRatio, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit MartinRatio(std::size_t n);
+    RingWindow<double> ring_;
+};
 
 MartinRatio::MartinRatio(std::size_t n) : ring_(n) {}
 
@@ -31,6 +49,12 @@ std::optional<double> MartinRatio::update(double close) {
     if (!(mean_square > 0.0)) return 0.0;
     // The mean stays a plain fraction: it is not scaled by 100.
     return mean / std::sqrt(mean_square);
+}
+
+IndicatorRow martin_ratio_row() {
+    return make_row<MartinRatio, InputKind::Close, ParamKind::Usize>(
+        "MartinRatio", {20},
+        "mean of the last n returns over the ulcer index of their compounded equity");
 }
 
 }  // namespace plenko

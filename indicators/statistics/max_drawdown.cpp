@@ -1,9 +1,28 @@
-#include "indicators/statistics/max_drawdown.hpp"
+// Largest drawdown fraction of the last n levels from their running peak (counted while the peak
+// is above 0); 0 without one.
 
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/statistics/drawdown_walks.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/statistics/cores/drawdown_walks.hpp"
 
 namespace plenko {
+
+class MaxDrawdown {
+public:
+    static Expected<MaxDrawdown, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit MaxDrawdown(std::size_t n);
+    RingWindow<double> ring_;
+};
 
 MaxDrawdown::MaxDrawdown(std::size_t n) : ring_(n) {}
 
@@ -22,6 +41,12 @@ std::optional<double> MaxDrawdown::update(double close) {
         if (dd > largest) largest = dd;
     });
     return largest;
+}
+
+IndicatorRow max_drawdown_row() {
+    return make_row<MaxDrawdown, InputKind::Close, ParamKind::Usize>(
+        "MaxDrawdown", {20},
+        "largest drawdown fraction of the last n levels from their running peak");
 }
 
 }  // namespace plenko

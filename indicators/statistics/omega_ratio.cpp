@@ -1,10 +1,29 @@
-#include "indicators/statistics/omega_ratio.hpp"
+// Omega ratio of the last n returns about a threshold T: the sum of gains above T over the sum
+// of shortfalls below it; 1 when both are 0, +∞ without shortfalls.
 
+#include <cstddef>
 #include <limits>
+#include <optional>
 
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class OmegaRatio {
+public:
+    static Expected<OmegaRatio, IndicatorError> create(std::size_t period, double threshold);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit OmegaRatio(std::size_t n, double threshold);
+    RingWindow<double> ring_;
+    double threshold_;
+};
 
 OmegaRatio::OmegaRatio(std::size_t n, double threshold) : ring_(n), threshold_(threshold) {}
 
@@ -25,6 +44,12 @@ std::optional<double> OmegaRatio::update(double close) {
     });
     if (losses != 0.0) return gains / losses;
     return gains == 0.0 ? 1.0 : std::numeric_limits<double>::infinity();
+}
+
+IndicatorRow omega_ratio_row() {
+    return make_row<OmegaRatio, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
+        "OmegaRatio", {20, 0.0},
+        "gains over losses about T of the last n returns");
 }
 
 }  // namespace plenko

@@ -1,6 +1,7 @@
 #include "indicators/statistics/overnight_gap.hpp"
 
-#include "indicators/statistics/local_calendar.hpp"
+#include "indicators/blocks/local_calendar.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
 
@@ -23,6 +24,12 @@ Expected<OvernightGap, IndicatorError> OvernightGap::create(std::int32_t utc_off
 std::optional<double> OvernightGap::update(const Candle& candle) {
     tracker_.update(candle);
     return tracker_.gap();
+}
+
+IndicatorRow overnight_gap_row() {
+    return make_row<OvernightGap, InputKind::Candle, ParamKind::I32>(
+        "OvernightGap", {0},
+        "open over the previous close minus 1 at each new local date");
 }
 
 }  // namespace plenko

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "indicators/candle.hpp"
-#include "indicators/expected.hpp"
-#include "indicators/indicator_error.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
 
 namespace plenko {
 

@@ -1,9 +1,28 @@
-#include "indicators/statistics/pain_index.hpp"
+// Mean drawdown fraction of the last n levels from their running peak (counted while the peak is
+// above 0).
 
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/statistics/drawdown_walks.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/statistics/cores/drawdown_walks.hpp"
 
 namespace plenko {
+
+class PainIndex {
+public:
+    static Expected<PainIndex, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit PainIndex(std::size_t n);
+    RingWindow<double> ring_;
+};
 
 PainIndex::PainIndex(std::size_t n) : ring_(n) {}
 
@@ -20,6 +39,12 @@ std::optional<double> PainIndex::update(double close) {
         if (peak > 0.0) total = total + (peak - x) / peak;
     });
     return total / static_cast<double>(ring_.length());
+}
+
+IndicatorRow pain_index_row() {
+    return make_row<PainIndex, InputKind::Close, ParamKind::Usize>(
+        "PainIndex", {20},
+        "mean drawdown fraction of the last n levels from their running peak");
 }
 
 }  // namespace plenko

@@ -1,12 +1,36 @@
-#include "indicators/statistics/regime_label.hpp"
+// Volatility regime of a positive price series: the sample standard
+// deviation of the last v log returns, compared with the quartiles of its own
+// last l values: −1 below the first quartile, 1 above the third, 0 between.
+// Closes of 0 or below are skipped and leave the state untouched.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/shifted_moments.hpp"
+#include "indicators/blocks/sorted_quantiles.hpp"
+#include "indicators/blocks/sorted_window.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/checked.hpp"
-#include "indicators/statistics/sorted_quantiles.hpp"
+#include "indicators/core/checked.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class RegimeLabel {
+public:
+    static Expected<RegimeLabel, IndicatorError> create(std::size_t vol_period, std::size_t lookback);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const;
+
+private:
+    RegimeLabel(std::size_t vol_period, std::size_t lookback);
+    bool has_previous_ = false;
+    double previous_ = 0.0;
+    ShiftedMoments<2> returns_;
+    SortedWindow volatility_;
+};
 
 RegimeLabel::RegimeLabel(std::size_t vol_period, std::size_t lookback)
     : returns_(vol_period), volatility_(lookback) {}
@@ -43,6 +67,12 @@ std::optional<double> RegimeLabel::update(double close) {
     if (sigma < quantile_of_sorted(s, 0.25)) return -1.0;
     if (sigma > quantile_of_sorted(s, 0.75)) return 1.0;
     return 0.0;
+}
+
+IndicatorRow regime_label_row() {
+    return make_row<RegimeLabel, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
+        "RegimeLabel", {20, 50},
+        "-1, 0 or 1 as the v-bar volatility of log returns is below, within or above its l-bar quartiles");
 }
 
 }  // namespace plenko

@@ -1,10 +1,28 @@
-#include "indicators/statistics/rolling_percentile_rank.hpp"
+// Percentile rank of the newest close among the last n: (count below + half the count equal,
+// itself included)/n × 100.
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/sorted_window.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class RollingPercentileRank {
+public:
+    static Expected<RollingPercentileRank, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return window_.length(); }
+
+private:
+    explicit RollingPercentileRank(std::size_t n);
+    SortedWindow window_;
+};
 
 RollingPercentileRank::RollingPercentileRank(std::size_t n) : window_(n) {}
 
@@ -24,6 +42,12 @@ std::optional<double> RollingPercentileRank::update(double close) {
     const double below = static_cast<double>(first - s.begin());
     const double equal = static_cast<double>(past - first);
     return (below + 0.5 * equal) / static_cast<double>(s.size()) * 100.0;
+}
+
+IndicatorRow rolling_percentile_rank_row() {
+    return make_row<RollingPercentileRank, InputKind::Close, ParamKind::Usize>(
+        "RollingPercentileRank", {20},
+        "percentile rank of the close among the last n, ties counted half");
 }
 
 }  // namespace plenko

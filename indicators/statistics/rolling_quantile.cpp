@@ -1,11 +1,29 @@
-#include "indicators/statistics/rolling_quantile.hpp"
+// Interpolated q-quantile of the last n closes.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/sorted_quantiles.hpp"
+#include "indicators/blocks/sorted_window.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/statistics/sorted_quantiles.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class RollingQuantile {
+public:
+    static Expected<RollingQuantile, IndicatorError> create(std::size_t period, double q);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return window_.length(); }
+
+private:
+    explicit RollingQuantile(std::size_t n, double q);
+    SortedWindow window_;
+    double q_;
+};
 
 RollingQuantile::RollingQuantile(std::size_t n, double q) : window_(n), q_(q) {}
 
@@ -21,6 +39,12 @@ std::optional<double> RollingQuantile::update(double close) {
     window_.update(close);
     if (!window_.full()) return std::nullopt;
     return quantile_of_sorted(window_.sorted(), q_);
+}
+
+IndicatorRow rolling_quantile_row() {
+    return make_row<RollingQuantile, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
+        "RollingQuantile", {20, 0.5},
+        "interpolated q-quantile of the last n closes");
 }
 
 }  // namespace plenko

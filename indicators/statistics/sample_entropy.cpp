@@ -1,12 +1,34 @@
-#include "indicators/statistics/sample_entropy.hpp"
+// Sample entropy of the last n closes: −ln(A/B), where B counts pairs of length-m templates
+// within r·σ of each other and A those that still match at length m + 1. O(n²·m) per bar.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
-#include "indicators/checked.hpp"
-#include "indicators/statistics/window_mean.hpp"
+#include "indicators/blocks/ring_window.hpp"
+#include "indicators/blocks/window_mean.hpp"
+#include "indicators/core/checked.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class SampleEntropy {
+public:
+    static Expected<SampleEntropy, IndicatorError> create(std::size_t period, std::size_t template_length, double r_factor);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit SampleEntropy(std::size_t n, std::size_t template_length, double r_factor);
+    RingWindow<double> ring_;
+    std::size_t m_;
+    double r_factor_;
+    std::vector<double> values_;  // the window oldest first, filled once the window is full
+};
 
 SampleEntropy::SampleEntropy(std::size_t n, std::size_t template_length, double r_factor)
     : ring_(n), m_(template_length), r_factor_(r_factor) {}
@@ -66,6 +88,12 @@ std::optional<double> SampleEntropy::update(double close) {
     if (b == 0) return 0.0;
     if (a == 0) return std::log(static_cast<double>(b));
     return 0.0 - std::log(static_cast<double>(a) / static_cast<double>(b));
+}
+
+IndicatorRow sample_entropy_row() {
+    return make_row<SampleEntropy, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::F64>(
+        "SampleEntropy", {50, 2, 0.2},
+        "sample entropy of the last n closes for templates of length m and tolerance r * sigma");
 }
 
 }  // namespace plenko

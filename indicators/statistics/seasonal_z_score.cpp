@@ -1,10 +1,43 @@
-#include "indicators/statistics/seasonal_z_score.hpp"
+// Seasonal z-score: the bar return (close over the previous close, minus 1)
+// standardised against the earlier returns of the same local hour of day
+// (24 running Welford accumulators). No value until that hour holds at least
+// two returns.
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 
-#include "indicators/statistics/local_calendar.hpp"
+#include "indicators/blocks/local_calendar.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class SeasonalZScore {
+public:
+    static Expected<SeasonalZScore, IndicatorError> create(std::int32_t utc_offset_minutes);
+    std::optional<double> update(const Candle& candle);
+    // Reported as 2 whatever the calendar makes of the first value.
+    std::size_t warmup_period() const { return 2; }
+
+private:
+    explicit SeasonalZScore(std::int32_t utc_offset_minutes) : offset_(utc_offset_minutes) {}
+
+    struct Welford {
+        std::size_t count = 0;
+        double mean = 0.0;
+        double m2 = 0.0;  // sum of squared deviations from the mean
+    };
+
+    std::int32_t offset_;
+    bool has_previous_ = false;
+    double previous_close_ = 0.0;
+    std::array<Welford, 24> hours_{};
+};
 
 Expected<SeasonalZScore, IndicatorError> SeasonalZScore::create(std::int32_t utc_offset_minutes) {
     return SeasonalZScore(utc_offset_minutes);
@@ -30,6 +63,12 @@ std::optional<double> SeasonalZScore::update(const Candle& candle) {
     hour.mean = hour.mean + (r - hour.mean) / static_cast<double>(hour.count);
     hour.m2 = hour.m2 + (r - hour.mean) * (r - old_mean);
     return z;
+}
+
+IndicatorRow seasonal_z_score_row() {
+    return make_row<SeasonalZScore, InputKind::Candle, ParamKind::I32>(
+        "SeasonalZScore", {0},
+        "z-score of the bar return among the earlier returns of its local hour");
 }
 
 }  // namespace plenko

@@ -1,11 +1,34 @@
-#include "indicators/statistics/shannon_entropy.hpp"
+// Entropy in bits of the histogram of the last n closes over m equal-width bins between the
+// window's minimum and maximum; 0 on a flat window.
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <vector>
 
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class ShannonEntropy {
+public:
+    static Expected<ShannonEntropy, IndicatorError> create(std::size_t period, std::size_t bins);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit ShannonEntropy(std::size_t n, std::size_t bins);
+    RingWindow<double> ring_;
+    std::size_t bins_;
+    // Per-bin counts when there are no more bins than values; otherwise the
+    // bin of every value, sorted, so memory stays proportional to the window.
+    std::vector<std::size_t> counts_;
+};
 
 ShannonEntropy::ShannonEntropy(std::size_t n, std::size_t bins) : ring_(n), bins_(bins) {}
 
@@ -69,6 +92,12 @@ std::optional<double> ShannonEntropy::update(double close) {
         }
     }
     return 0.0 - acc;
+}
+
+IndicatorRow shannon_entropy_row() {
+    return make_row<ShannonEntropy, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
+        "ShannonEntropy", {50, 10},
+        "entropy in bits of the m-bin histogram of the last n closes");
 }
 
 }  // namespace plenko

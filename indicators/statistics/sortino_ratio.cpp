@@ -1,10 +1,29 @@
-#include "indicators/statistics/sortino_ratio.hpp"
+// Sortino ratio of the last n returns: mean excess over a target T divided by the downside
+// deviation √(Σ over x < T of (x − T)²/n); 0 when that deviation is 0.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/statistics/cores/resummed_sum.hpp"
 
 namespace plenko {
+
+class SortinoRatio {
+public:
+    static Expected<SortinoRatio, IndicatorError> create(std::size_t period, double target);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return sums_.length(); }
+
+private:
+    explicit SortinoRatio(std::size_t n, double target);
+    ResummedSum sums_;
+    double target_;
+};
 
 SortinoRatio::SortinoRatio(std::size_t n, double target) : sums_(n), target_(target) {}
 
@@ -27,6 +46,12 @@ std::optional<double> SortinoRatio::update(double close) {
     const double downside = std::sqrt(shortfall / static_cast<double>(sums_.length()));
     if (downside == 0.0) return 0.0;
     return (sums_.mean() - target_) / downside;
+}
+
+IndicatorRow sortino_ratio_row() {
+    return make_row<SortinoRatio, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
+        "SortinoRatio", {20, 0.0},
+        "(mean - T) / downside deviation below T of the last n returns");
 }
 
 }  // namespace plenko

@@ -1,10 +1,27 @@
-#include "indicators/statistics/standard_error.hpp"
+// Standard error of the least-squares fit through the last n closes, √(SSR/(n − 2)).
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/residual_regression.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class StandardError {
+public:
+    static Expected<StandardError, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return fit_.length(); }
+
+private:
+    explicit StandardError(std::size_t n);
+    ResidualRegression fit_;
+};
 
 StandardError::StandardError(std::size_t n) : fit_(n) {}
 
@@ -19,6 +36,12 @@ std::optional<double> StandardError::update(double close) {
     if (!fit_.full()) return std::nullopt;
     const double n = static_cast<double>(fit_.length());
     return std::sqrt(fit_.fit().ssr / (n - 2.0));
+}
+
+IndicatorRow standard_error_row() {
+    return make_row<StandardError, InputKind::Close, ParamKind::Usize>(
+        "StandardError", {14},
+        "sqrt(SSR / (n - 2)) of the residuals about the least-squares line of the last n closes");
 }
 
 }  // namespace plenko

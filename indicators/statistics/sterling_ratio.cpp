@@ -1,9 +1,28 @@
-#include "indicators/statistics/sterling_ratio.hpp"
+// Mean return of the last n returns over the average depth of the drawdown episodes of their
+// compounded equity; 0 without episodes.
 
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/statistics/drawdown_walks.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/statistics/cores/drawdown_walks.hpp"
 
 namespace plenko {
+
+class SterlingRatio {
+public:
+    static Expected<SterlingRatio, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit SterlingRatio(std::size_t n);
+    RingWindow<double> ring_;
+};
 
 SterlingRatio::SterlingRatio(std::size_t n) : ring_(n) {}
 
@@ -29,6 +48,12 @@ std::optional<double> SterlingRatio::update(double close) {
     const double average = depth_sum / static_cast<double>(episodes);
     if (!(average > 0.0)) return 0.0;
     return mean / average;
+}
+
+IndicatorRow sterling_ratio_row() {
+    return make_row<SterlingRatio, InputKind::Close, ParamKind::Usize>(
+        "SterlingRatio", {20},
+        "mean of the last n returns over the average drawdown depth of their compounded equity");
 }
 
 }  // namespace plenko

@@ -1,10 +1,35 @@
-#include "indicators/statistics/upside_potential_ratio.hpp"
+// Upside potential ratio of the last n returns about a minimum acceptable return M: the mean
+// upside Σmax(x − M, 0)/n over the downside deviation √(Σmin(x − M, 0)²/n); 0 without downside.
+// Sums are kept by arrival and eviction.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/ring_window.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class UpsidePotentialRatio {
+public:
+    static Expected<UpsidePotentialRatio, IndicatorError> create(std::size_t period, double mar);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return ring_.length(); }
+
+private:
+    explicit UpsidePotentialRatio(std::size_t n, double mar);
+    void add(double x, double sign);
+    RingWindow<double> ring_;
+    double mar_;
+    double upside_ = 0.0;
+    double downside_ = 0.0;       // Σ min(x − M, 0)²
+    std::size_t above_ = 0;       // values contributing to upside_
+    std::size_t below_ = 0;       // values contributing to downside_
+};
 
 UpsidePotentialRatio::UpsidePotentialRatio(std::size_t n, double mar) : ring_(n), mar_(mar) {}
 
@@ -39,6 +64,12 @@ std::optional<double> UpsidePotentialRatio::update(double close) {
     const double downside_mean = downside_ / n;
     if (!(downside_mean > 0.0)) return 0.0;
     return (upside_ / n) / std::sqrt(downside_mean);
+}
+
+IndicatorRow upside_potential_ratio_row() {
+    return make_row<UpsidePotentialRatio, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
+        "UpsidePotentialRatio", {20, 0.0},
+        "mean upside over downside deviation about M of the last n returns");
 }
 
 }  // namespace plenko

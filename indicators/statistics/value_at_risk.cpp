@@ -1,10 +1,29 @@
-#include "indicators/statistics/value_at_risk.hpp"
+// Historical value at risk of the last n returns at confidence c: the loss at the (1 − c)
+// quantile, never below 0.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
+#include "indicators/blocks/sorted_window.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class ValueAtRisk {
+public:
+    static Expected<ValueAtRisk, IndicatorError> create(std::size_t period, double confidence);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return window_.length(); }
+
+private:
+    explicit ValueAtRisk(std::size_t n, double confidence);
+    SortedWindow window_;
+    double rank_;  // (n − 1)(1 − c), the interpolated rank of the quantile
+};
 
 ValueAtRisk::ValueAtRisk(std::size_t n, double confidence)
     : window_(n), rank_((static_cast<double>(n) - 1.0) * (1.0 - confidence)) {}
@@ -36,6 +55,12 @@ std::optional<double> ValueAtRisk::update(double close) {
     const double q = i == j ? s[i] : s[i] + (s[j] - s[i]) * (rank_ - lo);
     const double loss = -q;
     return loss > 0.0 ? loss : 0.0;
+}
+
+IndicatorRow value_at_risk_row() {
+    return make_row<ValueAtRisk, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
+        "ValueAtRisk", {20, 0.95},
+        "historical value at risk of the last n returns at confidence c, at least 0");
 }
 
 }  // namespace plenko

@@ -1,14 +1,45 @@
-#include "indicators/statistics/variance.hpp"
+// Population variance of the last n closes.
 
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/shifted_moments.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class Variance {
+public:
+    static Expected<Variance, IndicatorError> create(std::size_t period);
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return moments_.length(); }
+
+private:
+    explicit Variance(std::size_t n);
+    ShiftedMoments<2> moments_;
+};
+
+// Defined here so that the evaluator wrapper inlines the whole update.
+inline std::optional<double> Variance::update(double close) {
+    moments_.push(close);
+    if (!moments_.full()) return std::nullopt;
+    return moments_.variance();
+}
 
 Variance::Variance(std::size_t n) : moments_(n) {}
 
 Expected<Variance, IndicatorError> Variance::create(std::size_t period) {
     if (auto ok = check_period(period); !ok) return unexpected(ok.error());
     return Variance(period);
+}
+
+IndicatorRow variance_row() {
+    return make_row<Variance, InputKind::Close, ParamKind::Usize>(
+        "Variance", {20},
+        "population variance of the last n closes");
 }
 
 }  // namespace plenko

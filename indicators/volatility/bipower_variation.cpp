@@ -1,9 +1,36 @@
-#include "indicators/volatility/bipower_variation.hpp"
+// BipowerVariation: (π/2)·Σ |r_t|·|r_{t−1}| over the n − 1 adjacent pairs of
+// the last n log returns. Closes that are not above 0 are skipped.
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
+#include <optional>
+
+#include "indicators/blocks/simple_average.hpp"
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/checked.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/volatility/cores/log_returns.hpp"
 
 namespace plenko {
+
+class BipowerVariation {
+public:
+    static Expected<BipowerVariation, IndicatorError> create(std::size_t period);
+
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return sat_add(products_.length(), 2); }
+
+private:
+    explicit BipowerVariation(std::size_t n) : products_(n - 1) {}
+
+    LogReturns feed_;
+    bool has_return_ = false;
+    double previous_abs_ = 0.0;
+    SimpleAverage products_;  // the last n − 1 products, for the ring and running sum
+};
 
 Expected<BipowerVariation, IndicatorError> BipowerVariation::create(std::size_t period) {
     if (auto ok = check_period(period); !ok) return unexpected(ok.error());
@@ -24,6 +51,12 @@ std::optional<double> BipowerVariation::update(double close) {
     if (!products_.full()) return std::nullopt;
     const double sum = products_.sum();
     return std::numbers::pi / 2.0 * (sum > 0.0 ? sum : 0.0);
+}
+
+IndicatorRow bipower_variation_row() {
+    return make_row<BipowerVariation, InputKind::Close, ParamKind::Usize>(
+        "BipowerVariation", {20},
+        "(pi/2)·sum |r_t|·|r_t-1| over the n - 1 adjacent pairs of the last n log returns");
 }
 
 }  // namespace plenko

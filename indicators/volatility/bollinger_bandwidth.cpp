@@ -1,6 +1,30 @@
-#include "indicators/volatility/bollinger_bandwidth.hpp"
+// BollingerBandwidth: (upper − lower) / middle of the Bollinger bands (n, k),
+// a ratio (not a percentage), 0 when the middle is 0.
+
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/volatility/bollinger_bands.hpp"
 
 namespace plenko {
+
+class BollingerBandwidth {
+public:
+    static Expected<BollingerBandwidth, IndicatorError> create(std::size_t period, double k);
+
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return core_.length(); }
+
+private:
+    BollingerBandwidth(std::size_t n, double k) : core_(n), k_(k) {}
+
+    BollingerCore core_;
+    double k_;
+};
 
 Expected<BollingerBandwidth, IndicatorError> BollingerBandwidth::create(std::size_t period, double k) {
     if (auto ok = check_period(period); !ok) return unexpected(ok.error());
@@ -15,6 +39,12 @@ std::optional<double> BollingerBandwidth::update(double close) {
     const double upper = m + k_ * sd;
     const double lower = m - k_ * sd;
     return (upper - lower) / m;
+}
+
+IndicatorRow bollinger_bandwidth_row() {
+    return make_row<BollingerBandwidth, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
+        "BollingerBandwidth", {20, 2},
+        "(upper - lower)/middle of the Bollinger bands, a ratio; 0 when the middle is 0");
 }
 
 }  // namespace plenko

@@ -1,10 +1,48 @@
-#include "indicators/volatility/bomar_bands.hpp"
+// BomarBands, published definition: SMA(n) ± the smallest half-width that holds the coverage fraction of the last n closes.
+//
+// BomarBands: middle = simple average of the last n closes; the half-width is
+// the smallest distance from the middle that holds the coverage fraction of
+// those closes, i.e. the coverage quantile (linear interpolation at
+// coverage·(n − 1)) of |close − middle| over the window; upper/lower =
+// middle ± that width.
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
 
-#include "indicators/statistics/sorted_quantiles.hpp"
+#include "indicators/blocks/simple_average.hpp"
+#include "indicators/blocks/sorted_quantiles.hpp"
+#include "indicators/blocks/sorted_window.hpp"
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/checked.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class BomarBands {
+public:
+    static constexpr std::array<std::string_view, 3> field_names{"upper", "middle", "lower"};
+
+    static Expected<BomarBands, IndicatorError> create(std::size_t period, double coverage);
+
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return window_.length(); }
+    std::span<const double> field_values() const { return out_; }
+
+private:
+    BomarBands(std::size_t n, double coverage) : sma_(n), window_(n), coverage_(coverage) {}
+
+    SimpleAverage sma_;
+    SortedWindow window_;
+    double coverage_;
+    std::array<double, 3> out_{NAN, NAN, NAN};
+};
 
 Expected<BomarBands, IndicatorError> BomarBands::create(std::size_t period, double coverage) {
     if (auto ok = check_period(period); !ok) return unexpected(ok.error());
@@ -39,6 +77,12 @@ std::optional<double> BomarBands::update(double close) {
     }
     out_ = {c + width, c, c - width};
     return out_[0];
+}
+
+IndicatorRow bomar_bands_row() {
+    return make_row<BomarBands, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
+        "BomarBands", {20, 0.85},
+        "SMA(n) ± the coverage quantile of |close - SMA| over the last n closes");
 }
 
 }  // namespace plenko

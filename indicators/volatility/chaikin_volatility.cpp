@@ -1,6 +1,34 @@
-#include "indicators/volatility/chaikin_volatility.hpp"
+// ChaikinVolatility: e = exponential average of high − low over the EMA
+// length (seeded with the plain mean of its first values); the value is
+// 100·(e − e r bars earlier)/(e r bars earlier), 0 when the earlier e is 0.
+
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/exponential_average.hpp"
+#include "indicators/blocks/ring_window.hpp"
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/checked.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class ChaikinVolatility {
+public:
+    static Expected<ChaikinVolatility, IndicatorError> create(std::size_t ema_length, std::size_t roc_length);
+
+    std::optional<double> update(const Candle& c);
+    std::size_t warmup_period() const { return sat_add(ema_.length(), earlier_.length()); }
+
+private:
+    ChaikinVolatility(std::size_t e, std::size_t r) : ema_(e), earlier_(r) {}
+
+    ExponentialAverage ema_;
+    RingWindow<double> earlier_;  // the last r averages, oldest = r bars back once full
+};
 
 Expected<ChaikinVolatility, IndicatorError> ChaikinVolatility::create(std::size_t ema_length,
                                                                       std::size_t roc_length) {
@@ -19,6 +47,12 @@ std::optional<double> ChaikinVolatility::update(const Candle& c) {
     }
     earlier_.push(*e);
     return out;
+}
+
+IndicatorRow chaikin_volatility_row() {
+    return make_row<ChaikinVolatility, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
+        "ChaikinVolatility", {10, 10},
+        "percent change over r bars of EMA(e) of high - low; 0 when the earlier value is 0");
 }
 
 }  // namespace plenko

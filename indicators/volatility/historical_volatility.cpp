@@ -1,6 +1,34 @@
-#include "indicators/volatility/historical_volatility.hpp"
+// HistoricalVolatility: sample standard deviation (divisor n − 1) of the last
+// n log returns, · √periods · 100. Closes that are not above 0 are skipped.
+
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/shifted_moments.hpp"
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/checked.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/volatility/cores/log_returns.hpp"
+#include "indicators/volatility/cores/periods_per_year.hpp"
 
 namespace plenko {
+
+class HistoricalVolatility {
+public:
+    static Expected<HistoricalVolatility, IndicatorError> create(std::size_t period, std::size_t periods_per_year);
+
+    std::optional<double> update(double close);
+    std::size_t warmup_period() const { return sat_add(returns_.length(), 1); }
+
+private:
+    HistoricalVolatility(std::size_t n, std::size_t periods) : returns_(n), annual_(periods) {}
+
+    LogReturns feed_;
+    ShiftedMoments<2> returns_;
+    Annualisation annual_;
+};
 
 Expected<HistoricalVolatility, IndicatorError> HistoricalVolatility::create(std::size_t period,
                                                                             std::size_t periods_per_year) {
@@ -16,6 +44,12 @@ std::optional<double> HistoricalVolatility::update(double close) {
     returns_.push(*r);
     if (!returns_.full()) return std::nullopt;
     return annual_.of_variance(returns_.sample_variance());
+}
+
+IndicatorRow historical_volatility_row() {
+    return make_row<HistoricalVolatility, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
+        "HistoricalVolatility", {20, 252},
+        "sample sigma of the last n log returns · sqrt(periods) · 100");
 }
 
 }  // namespace plenko

@@ -1,10 +1,43 @@
-#include "indicators/volatility/natr.hpp"
+// Natr: 100 · ATR(n) / close, exactly 0 when the close is 0.
+
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/wilder_atr.hpp"
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
+
+class Natr {
+public:
+    static Expected<Natr, IndicatorError> create(std::size_t period);
+
+    std::optional<double> update(const Candle& c) {
+        const auto atr = core_.update(c);
+        if (!atr) return std::nullopt;
+        if (c.close == 0.0) return 0.0;
+        return 100.0 * *atr / c.close;
+    }
+    std::size_t warmup_period() const { return core_.length(); }
+
+private:
+    explicit Natr(std::size_t n) : core_(n) {}
+    WilderAtr core_;
+};
 
 Expected<Natr, IndicatorError> Natr::create(std::size_t period) {
     if (auto ok = check_period(period); !ok) return unexpected(ok.error());
     return Natr(period);
+}
+
+IndicatorRow natr_row() {
+    return make_row<Natr, InputKind::Candle, ParamKind::Usize>(
+        "Natr", {14},
+        "100·ATR(n)/close; 0 when the close is 0");
 }
 
 }  // namespace plenko

@@ -2,7 +2,11 @@
 
 #include <limits>
 
-#include "indicators/volatility/true_range_core.hpp"
+#include "indicators/blocks/midpoint.hpp"
+#include "indicators/blocks/ring_window.hpp"
+#include "indicators/blocks/true_range.hpp"
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
 
@@ -47,6 +51,12 @@ std::optional<double> ProjectionBands::update(const Candle& c) {
     if (!bands) return std::nullopt;
     out_ = {bands->upper, safe_midpoint(bands->upper, bands->lower), bands->lower};
     return out_[0];
+}
+
+IndicatorRow projection_bands_row() {
+    return make_row<ProjectionBands, InputKind::Candle, ParamKind::Usize>(
+        "ProjectionBands", {14},
+        "largest high and smallest low of the last n, each carried forward along the least-squares slope of its series");
 }
 
 }  // namespace plenko

@@ -14,8 +14,10 @@
 #include <span>
 #include <string_view>
 
-#include "indicators/indicator.hpp"
-#include "indicators/statistics/sliding_regression.hpp"
+#include "indicators/blocks/sliding_regression.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
 
 namespace plenko {
 

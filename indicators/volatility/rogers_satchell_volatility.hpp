@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <optional>
 
-#include "indicators/indicator.hpp"
-#include "indicators/volatility/range_estimator.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/volatility/cores/range_estimator.hpp"
 
 namespace plenko {
 

@@ -1,5 +1,8 @@
 #include "indicators/volatility/rvi_volatility.hpp"
 
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/indicator_row.hpp"
+
 namespace plenko {
 
 Expected<RviVolatility, IndicatorError> RviVolatility::create(std::size_t period) {
@@ -23,6 +26,12 @@ std::optional<double> RviVolatility::update(double close) {
     const double total = *up + *down;
     if (total == 0.0) return 50.0;
     return 100.0 * *up / total;
+}
+
+IndicatorRow rvi_volatility_row() {
+    return make_row<RviVolatility, InputKind::Close, ParamKind::Usize>(
+        "RviVolatility", {10},
+        "relative volatility index: 100·EMA(up sigma)/(EMA(up) + EMA(down)) of the n-close sigma; 50 when both are 0");
 }
 
 }  // namespace plenko

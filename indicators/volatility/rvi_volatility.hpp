@@ -8,8 +8,11 @@
 #include <cstddef>
 #include <optional>
 
-#include "indicators/indicator.hpp"
-#include "indicators/statistics/shifted_moments.hpp"
+#include "indicators/blocks/exponential_average.hpp"
+#include "indicators/blocks/shifted_moments.hpp"
+#include "indicators/core/checked.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
 
 namespace plenko {
 
