@@ -79,7 +79,8 @@ PyObject* describe(PyObject*, PyObject* arg) {
             set_item(d, "params", list_of(row->params, [](ParamKind k) { return str_from(param_kind_name(k)); })) &&
             set_item(d, "fields", list_of(row->fields, [](std::string_view f) { return str_from(f); })) &&
             set_item(d, "typical_params", list_of(row->typical, [](double v) { return PyFloat_FromDouble(v); })) &&
-            set_item(d, "definition", str_from(row->definition));
+            set_item(d, "definition", str_from(row->definition)) &&
+            set_item(d, "first_value", str_from(first_value_name(row->first_value)));
         if (!ok) {
             Py_DECREF(d);
             return nullptr;

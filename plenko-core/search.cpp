@@ -13,12 +13,6 @@
 
 namespace plenko {
 
-std::int64_t total_order_key(double x) {
-    const auto bits = std::bit_cast<std::int64_t>(x);
-    // Negative values (sign bit set) order backwards in their magnitude bits.
-    return bits ^ static_cast<std::int64_t>(static_cast<std::uint64_t>(bits >> 63) >> 1);
-}
-
 bool ranks_before(const RankKey& a, const RankKey& b) {
     if (a.similarity != b.similarity) return a.similarity > b.similarity;
     if (a.ts != b.ts) return a.ts < b.ts;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "indicators/core/candle.hpp"
+#include "indicators/blocks/total_order.hpp"
 #include "indicators/core/expected.hpp"
 #include "plenko-core/engine_error.hpp"
 
@@ -34,7 +35,6 @@ struct RankKey {
     std::int64_t ts;
     std::size_t index;
 };
-std::int64_t total_order_key(double x);
 bool ranks_before(const RankKey& a, const RankKey& b);
 
 // Fails without an index, for k of 0, for a refused feature, or when the

@@ -65,6 +65,21 @@ struct ParamValues {
 using BuildResult = Expected<std::unique_ptr<Evaluator>, IndicatorError>;
 using BuildFn = BuildResult (*)(const ParamValues&);
 
+// When the first value arrives on valid input. The rule is bar
+// `warmup_period` exactly; a member whose first value also depends on the
+// data (a new local date, a confirmed pivot, a completed run) says so in its
+// row, and then yields nothing before its warm-up (or before bar 2).
+enum class FirstValue { AtWarmup, NotBeforeWarmup, NotBeforeBar2 };
+
+constexpr std::string_view first_value_name(FirstValue f) {
+    switch (f) {
+        case FirstValue::AtWarmup: return "at_warmup";
+        case FirstValue::NotBeforeWarmup: return "not_before_warmup";
+        case FirstValue::NotBeforeBar2: return "not_before_bar_2";
+    }
+    return "at_warmup";
+}
+
 struct IndicatorRow {
     std::string_view name;
     std::vector<ParamKind> params;
@@ -72,6 +87,7 @@ struct IndicatorRow {
     std::vector<std::string_view> fields;
     std::vector<double> typical;
     std::string_view definition;
+    FirstValue first_value = FirstValue::AtWarmup;
     std::string_view family;  // filled in by FamilyRows::add
     BuildFn build = nullptr;
 };
@@ -149,6 +165,13 @@ IndicatorRow make_row_with(std::string_view name, std::initializer_list<double> 
 template <class Ind, InputKind K, ParamKind... Ps>
 IndicatorRow make_row(std::string_view name, std::initializer_list<double> typical, std::string_view definition) {
     return make_row_with<Ind, K, Ps...>(name, typical, definition, detail::CallCreate<Ind>{});
+}
+
+// A row whose first value depends on the data, for example
+//   return with_first_value(make_row<...>(...), FirstValue::NotBeforeWarmup);
+inline IndicatorRow with_first_value(IndicatorRow row, FirstValue rule) {
+    row.first_value = rule;
+    return row;
 }
 
 // The rows one family adds; the factory's family list names the family.

@@ -26,10 +26,13 @@ std::optional<double> OvernightGap::update(const Candle& candle) {
     return tracker_.gap();
 }
 
+// Its first value waits for the dates of the data as well.
 IndicatorRow overnight_gap_row() {
-    return make_row<OvernightGap, InputKind::Candle, ParamKind::I32>(
-        "OvernightGap", {0},
-        "open over the previous close minus 1 at each new local date");
+    return with_first_value(
+        make_row<OvernightGap, InputKind::Candle, ParamKind::I32>(
+            "OvernightGap", {0},
+            "open over the previous close minus 1 at each new local date"),
+        FirstValue::NotBeforeWarmup);
 }
 
 }  // namespace plenko

@@ -50,10 +50,13 @@ std::optional<double> OvernightIntradayReturn::update(const Candle& candle) {
     return *overnight;
 }
 
+// Its first value waits for the dates of the data as well.
 IndicatorRow overnight_intraday_return_row() {
-    return make_row<OvernightIntradayReturn, InputKind::Candle, ParamKind::I32>(
-        "OvernightIntradayReturn", {0},
-        "overnight gap and close over the day's first open minus 1");
+    return with_first_value(
+        make_row<OvernightIntradayReturn, InputKind::Candle, ParamKind::I32>(
+            "OvernightIntradayReturn", {0},
+            "overnight gap and close over the day's first open minus 1"),
+        FirstValue::NotBeforeWarmup);
 }
 
 }  // namespace plenko

@@ -65,10 +65,13 @@ std::optional<double> SeasonalZScore::update(const Candle& candle) {
     return z;
 }
 
+// Its first value waits for the dates of the data as well.
 IndicatorRow seasonal_z_score_row() {
-    return make_row<SeasonalZScore, InputKind::Candle, ParamKind::I32>(
-        "SeasonalZScore", {0},
-        "z-score of the bar return among the earlier returns of its local hour");
+    return with_first_value(
+        make_row<SeasonalZScore, InputKind::Candle, ParamKind::I32>(
+            "SeasonalZScore", {0},
+            "z-score of the bar return among the earlier returns of its local hour"),
+        FirstValue::NotBeforeWarmup);
 }
 
 }  // namespace plenko

@@ -76,10 +76,13 @@ std::optional<double> TurnOfMonth::update(const Candle& candle) {
     return total_ / static_cast<double>(count_);
 }
 
+// Its first value waits for the dates of the data as well.
 IndicatorRow turn_of_month_row() {
-    return make_row<TurnOfMonth, InputKind::Candle, ParamKind::U32, ParamKind::U32, ParamKind::I32>(
-        "TurnOfMonth", {1, 1, 0},
-        "mean daily return of the first f and last g local days of each month");
+    return with_first_value(
+        make_row<TurnOfMonth, InputKind::Candle, ParamKind::U32, ParamKind::U32, ParamKind::I32>(
+            "TurnOfMonth", {1, 1, 0},
+            "mean daily return of the first f and last g local days of each month"),
+        FirstValue::NotBeforeWarmup);
 }
 
 }  // namespace plenko

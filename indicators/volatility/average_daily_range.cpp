@@ -64,10 +64,13 @@ std::optional<double> AverageDailyRange::update(const Candle& c) {
     return ranges_.sum() / static_cast<double>(held);
 }
 
+// Its first value waits for the dates of the data as well.
 IndicatorRow average_daily_range_row() {
-    return make_row<AverageDailyRange, InputKind::Candle, ParamKind::Usize, ParamKind::I32>(
-        "AverageDailyRange", {14, 0},
-        "mean high - low of the last n finished dates (time shifted by the offset in minutes); from the first date change");
+    return with_first_value(
+        make_row<AverageDailyRange, InputKind::Candle, ParamKind::Usize, ParamKind::I32>(
+            "AverageDailyRange", {14, 0},
+            "mean high - low of the last n finished dates (time shifted by the offset in minutes); from the first date change"),
+        FirstValue::NotBeforeWarmup);
 }
 
 }  // namespace plenko

@@ -36,7 +36,10 @@ def names() -> list[str]:
 def describe(name: str) -> dict[str, Any]:
     """What ``name`` is: its family, the input it reads, its parameter readers
     in order ("usize", "f64", "i32", "u32"), its field names, a typical
-    parameter list and a one-line definition. An alias describes its target."""
+    parameter list, a one-line definition and `first_value`: "at_warmup" when
+    the first value arrives exactly at bar `warmup_period` on valid input, or
+    "not_before_warmup" / "not_before_bar_2" when it also waits for the data
+    (a new date, a pivot). An alias describes its target."""
     return _native.describe(name)
 
 

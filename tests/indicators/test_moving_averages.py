@@ -26,7 +26,7 @@ import talib
 
 from tarsel_plenko import indicators
 
-DATA_DIR = Path(__file__).resolve().parents[2] / "shared" / "data"
+from conftest import DATA_DIR
 MAX_PERIOD = 16777216
 MAX_PERIOD_TEXT = "invalid period: period exceeds the maximum supported window length (see MAX_PERIOD)"
 BIG = 1.7e308

@@ -14,10 +14,12 @@ import pathlib
 
 import pytest
 
+from conftest import DATA_DIR
+
 from tarsel_plenko import Plenko
 from tarsel_plenko.indicators import Indicator
 
-DATA = pathlib.Path(__file__).resolve().parents[1] / "python" / "tarsel_plenko" / "data" / "orcl-daily.csv"
+DATA = DATA_DIR / "orcl-daily.csv"
 PRICE_FIELDS = ["open", "high", "low", "close", "volume"]
 
 

@@ -6,10 +6,10 @@ the factory's table with its typical parameters on recorded market data:
   inserted anywhere yields nothing and changes no later value or field;
 - the named outputs keep their names and order, and stay as they were
   after a bar that yields nothing;
-- two evaluators built from the same arguments are independent;
-- the batch path gives exactly what the streaming object gives.
+- two evaluators built from the same arguments are independent.
 
-New families are covered as soon as their rows are registered."""
+New families are covered as soon as their rows are registered; that the batch
+path gives what the streaming object gives is checked in test_batch.py."""
 
 import csv
 import math
@@ -20,21 +20,7 @@ import pytest
 
 from tarsel_plenko import indicators
 
-DATA_DIR = Path(__file__).resolve().parents[2] / "shared" / "data"
-
-# Indicators whose first value also depends on the data (a new local date,
-# an hour of day seen twice, a swing pivot appearing); for them the first
-# value may come after `warmup_period`, never before. Add a name here only
-# with that reason.
-DATA_DEPENDENT_FIRST_VALUE: set[str] = {
-    # calendar members: nothing before their first complete local day
-    "OvernightGap",
-    "OvernightIntradayReturn",
-    "SeasonalZScore",
-    "TurnOfMonth",
-    # its range starts with the second local date
-    "AverageDailyRange",
-}
+from conftest import DATA_DIR
 
 # Inputs the engine never supplies: with candle-only bars these yield nothing.
 NEVER_IN_ENGINE = {"pair", "derivatives", "order_book", "cross_section"}
@@ -55,7 +41,7 @@ def rows_or_skip(rows):
 def load(name):
     path = DATA_DIR / name
     if not path.exists():
-        pytest.skip(f"{path} is not available")
+        pytest.fail(f"recorded history {path} is missing")
     with path.open() as f:
         rows = list(csv.DictReader(f))
     out = {"time": np.array([int(r["time"]) for r in rows], dtype=np.int64)}
@@ -121,9 +107,13 @@ def test_first_value_arrives_exactly_at_warmup(name, history, short_history):
         first = int(np.argmax(has)) + 1 if has.any() else None
         if warmup > len(has):
             assert first is None
-        elif name in DATA_DEPENDENT_FIRST_VALUE:
+        elif d["first_value"] == "not_before_warmup":
+            # the row says its first value also depends on the data
             assert first is None or first >= warmup
+        elif d["first_value"] == "not_before_bar_2":
+            assert first is None or first >= 2
         else:
+            assert d["first_value"] == "at_warmup"
             assert first == warmup
 
 
@@ -180,7 +170,8 @@ def test_fields_keep_names_and_order(name, short_history):
     last = {}
     for v, fields in stream(ind, data):
         if v is None:
-            assert fields == last, "fields changed on a bar that yielded nothing"
+            # repr compares NaN fields (an absent level) as equal
+            assert repr(fields) == repr(last), "fields changed on a bar that yielded nothing"
         else:
             assert list(fields) == d["fields"]
             last = fields
@@ -200,16 +191,3 @@ def test_two_evaluators_are_independent(name, short_history):
         run_b += stream(b, short_history, i, i + 1)
         run_c += stream(c, short_history, (i + 7) % n, (i + 7) % n + 1)
     assert repr(run_b) == repr(run_a)
-
-
-def test_batch_matches_streaming(name, short_history):
-    d = indicators.describe(name)
-    out = indicators.compute(name, d["typical_params"], short_history)
-    streamed = stream(indicators.Indicator(name, d["typical_params"]), short_history)
-    for i, (v, fields) in enumerate(streamed):
-        assert bool(out["has_value"][i]) == (v is not None)
-        if v is None:
-            assert math.isnan(out["value"][i]) and all(math.isnan(out[f][i]) for f in d["fields"])
-        else:
-            assert repr(float(out["value"][i])) == repr(v)
-            assert [repr(float(out[f][i])) for f in d["fields"]] == [repr(x) for x in fields.values()]

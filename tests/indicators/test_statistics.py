@@ -19,7 +19,7 @@ from tarsel_plenko import indicators
 
 INF = math.inf
 NAN = math.nan
-DATA_DIR = Path(__file__).resolve().parents[2] / "shared" / "data"
+from conftest import DATA_DIR
 
 
 def run(name, params, closes):
@@ -859,7 +859,7 @@ def test_a_huge_period_allocates_nothing_up_front():
 def closes_of(file):
     path = DATA_DIR / file
     if not path.exists():
-        pytest.skip(f"{path} is not available")
+        pytest.fail(f"recorded history {path} is missing")
     with path.open() as f:
         return np.array([float(r["close"]) for r in csv.DictReader(f)], dtype=np.float64)
 

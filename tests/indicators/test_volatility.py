@@ -22,7 +22,7 @@ import talib
 
 from tarsel_plenko import indicators
 
-DATA_DIR = Path(__file__).resolve().parents[2] / "shared" / "data"
+from conftest import DATA_DIR
 DATA_FILES = ["amzn-daily.csv", "btcusd-monthly.csv", "goog-daily.csv", "nvda-daily.csv", "orcl-daily.csv",
               "solusdt-hourly.csv", "spy-daily.csv", "yhoo-daily.csv"]
 MAX_PERIOD = 16777216

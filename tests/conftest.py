@@ -1,0 +1,88 @@
+"""Shared fixtures and helpers of the test suite.
+
+Recorded histories live in tests/data (their sources are listed in
+tests/data/README.md). A missing file fails the test that needs it: the suite
+never skips for want of a fixture."""
+
+import csv
+from pathlib import Path
+
+import numpy as np
+import pytest
+
+from tarsel_plenko import indicators
+
+DATA_DIR = Path(__file__).resolve().parent / "data"
+HISTORIES = (
+    "orcl-daily.csv",
+    "nvda-daily.csv",
+    "yhoo-daily.csv",
+    "goog-daily.csv",
+    "amzn-daily.csv",
+    "btcusd-monthly.csv",
+    "solusdt-hourly.csv",
+    "spy-daily.csv",
+)
+PRICE_COLUMNS = ("open", "high", "low", "close", "volume")
+
+# Fixed texts of the indicator library.
+ZERO_PERIOD_TEXT = "period must be greater than zero"
+MAX_PERIOD = 16777216
+MAX_PERIOD_TEXT = "invalid period: period exceeds the maximum supported window length (see MAX_PERIOD)"
+
+
+def load_history(name):
+    """A recorded history as columns: int64 `time` (ms), float64 prices and volume."""
+    path = DATA_DIR / name
+    if not path.exists():
+        pytest.fail(f"recorded history {path} is missing")
+    with path.open() as f:
+        rows = list(csv.DictReader(f))
+    out = {"time": np.array([int(r["time"]) for r in rows], dtype=np.int64)}
+    for key in PRICE_COLUMNS:
+        out[key] = np.array([float(r[key]) for r in rows], dtype=np.float64)
+    return out
+
+
+def invalid_parameters(name, text):
+    """The factory's text for a parameter list the indicator refuses."""
+    return f"invalid parameters for indicator {name}: {text}"
+
+
+def error_text(name, params):
+    """The ValueError text of building `name` with `params`."""
+    with pytest.raises(ValueError) as info:
+        indicators.Indicator(name, params)
+    return str(info.value)
+
+
+def same_bits(a, b):
+    """Bit-for-bit equality of two float64 arrays (NaN payloads included)."""
+    a = np.ascontiguousarray(a, dtype=np.float64)
+    b = np.ascontiguousarray(b, dtype=np.float64)
+    return a.shape == b.shape and np.array_equal(a.view(np.int64), b.view(np.int64))
+
+
+@pytest.fixture(scope="session")
+def orcl():
+    return load_history("orcl-daily.csv")
+
+
+@pytest.fixture(scope="session")
+def goog():
+    return load_history("goog-daily.csv")
+
+
+@pytest.fixture(scope="session")
+def spy():
+    return load_history("spy-daily.csv")
+
+
+@pytest.fixture(scope="session")
+def solusdt():
+    return load_history("solusdt-hourly.csv")
+
+
+@pytest.fixture(scope="session")
+def all_histories():
+    return {name: load_history(name) for name in HISTORIES}
