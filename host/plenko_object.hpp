@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "plenko-core/engine.hpp"
+#include "plenko-core/commands/engine.hpp"
 
 namespace plenko::host {
 

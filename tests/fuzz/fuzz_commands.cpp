@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "plenko-core/engine.hpp"
-#include "plenko-core/json_scanner.hpp"
-#include "plenko-core/responses.hpp"
-#include "plenko-core/utf8.hpp"
+#include "plenko-core/commands/engine.hpp"
+#include "plenko-core/json/scanner.hpp"
+#include "plenko-core/commands/responses.hpp"
+#include "plenko-core/json/utf8.hpp"
 
 namespace {
 
