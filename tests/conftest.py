@@ -5,6 +5,10 @@ tests/data/README.md). A missing file fails the test that needs it: the suite
 never skips for want of a fixture."""
 
 import csv
+import importlib
+import os
+import subprocess
+import sys
 from pathlib import Path
 
 import numpy as np
@@ -12,7 +16,32 @@ import pytest
 
 from tarsel_plenko import indicators
 
-DATA_DIR = Path(__file__).resolve().parent / "data"
+REPO = Path(__file__).resolve().parents[1]
+DATA_DIR = REPO / "tests" / "data"
+# The test-only module _plenko_testing (building blocks, parameter readers,
+# adapters, the engine with a chosen pool size) is built beside the package,
+# never into it: by the development build with -DPLENKO_TEST_HOOKS=ON, or here
+# on first use.
+TESTING_DIR = Path(os.environ.get("PLENKO_TESTING_DIR", REPO / "build" / "testing"))
+
+
+def _build_test_hooks():
+    build = REPO / "build" / "hooks"
+    configure = ["cmake", "-S", str(REPO), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release",
+                 "-DPLENKO_TEST_HOOKS=ON", f"-DPLENKO_TESTING_DIR={TESTING_DIR}",
+                 f"-DPython_EXECUTABLE={sys.executable}"]
+    subprocess.run(configure, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", str(build), "--target", "_plenko_testing"], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def pytest_configure(config):
+    sys.path.insert(0, str(TESTING_DIR))
+    try:
+        importlib.import_module("_plenko_testing")
+    except ImportError:
+        _build_test_hooks()
+        importlib.import_module("_plenko_testing")
 HISTORIES = (
     "orcl-daily.csv",
     "nvda-daily.csv",

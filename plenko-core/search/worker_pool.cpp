@@ -1,5 +1,6 @@
 #include "plenko-core/search/worker_pool.hpp"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,7 +118,14 @@ std::mutex pool_mutex;
 WorkerPool* current_pool = nullptr;
 std::size_t requested_size = 0;  // 0: one per hardware thread
 
+// One participant per processor this process may run on (its affinity
+// mask, so a process pinned to fewer cores does not oversubscribe them).
 std::size_t default_size() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return static_cast<std::size_t>(n);
+    }
     const unsigned n = std::thread::hardware_concurrency();
     return n == 0 ? 1 : n;
 }
@@ -137,6 +145,13 @@ WorkerPool& worker_pool() {
 
 std::size_t participants(const WorkerPool& pool) { return pool.size(); }
 
+void set_worker_threads(std::size_t n) {
+    std::lock_guard lock(pool_mutex);
+    requested_size = n;
+    if (current_pool != nullptr && current_pool->owner_pid() == ::getpid()) delete current_pool;
+    current_pool = fresh_pool();
+}
+
 void parallel_for(WorkerPool& pool, std::size_t n, std::size_t min_piece,
                   const std::function<void(std::size_t, std::size_t, std::size_t)>& body) {
     if (n == 0) return;
@@ -152,14 +167,3 @@ void parallel_for(WorkerPool& pool, std::size_t n, std::size_t min_piece,
 }
 
 }  // namespace plenko
-
-// Test hook, reachable only by looking the symbol up in the loaded module
-// (the test suite does so through ctypes): replaces the pool with one of `n`
-// participants, 0 meaning one per hardware thread. Scoring results must not
-// depend on it.
-extern "C" __attribute__((visibility("default"))) void plenko_testing_set_worker_count(unsigned n) {
-    std::lock_guard lock(plenko::pool_mutex);
-    plenko::requested_size = n;
-    if (plenko::current_pool != nullptr && plenko::current_pool->owner_pid() == ::getpid()) delete plenko::current_pool;
-    plenko::current_pool = plenko::fresh_pool();
-}

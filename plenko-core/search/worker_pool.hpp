@@ -1,6 +1,6 @@
 #pragma once
 // The process-wide pool that scores a match in parallel. Created on first
-// use with one participant per hardware thread (the calling thread is one of
+// use with one participant per processor the process may run on (the calling thread is one of
 // them); a process forked from the one that created it builds its own,
 // since the parent's worker threads do not exist in the child.
 
@@ -23,5 +23,9 @@ void parallel_for(WorkerPool& pool, std::size_t n, std::size_t min_piece,
                   const std::function<void(std::size_t slot, std::size_t begin, std::size_t end)>& body);
 
 std::size_t participants(const WorkerPool& pool);
+
+// Replaces this process's pool with one of `n` participants (0: one per
+// processor the process may run on). Not while a match is scoring.
+void set_worker_threads(std::size_t n);
 
 }  // namespace plenko

@@ -8,7 +8,6 @@ The reference adds its terms one at a time in index order, as the engine
 must, so similarities are compared for exact equality.
 """
 
-import ctypes
 import json
 import math
 import os
@@ -19,7 +18,8 @@ import warnings
 import numpy as np
 import pytest
 
-from tarsel_plenko import Plenko, _tarsel_plenko
+import _plenko_testing as hooks
+from tarsel_plenko import Plenko
 
 FIELDS = ["open", "high", "low", "close", "volume"]
 
@@ -169,13 +169,20 @@ def candles(rows, times):
     return [[t] + list(r) + [0.0] * (5 - len(r)) for t, r in zip(times, rows)]
 
 
-def engine_matches(spec, history_rows, history_times, query_rows, k):
-    p = Plenko(json.dumps(spec))
-    r = json.loads(p.command(json.dumps({"cmd": "index", "history": candles(history_rows, history_times)})))
-    assert r["ok"], r
+def engine_matches(spec, history_rows, history_times, query_rows, k, run=None):
+    """Index then match; `run(spec, commands)` runs the commands on another
+    engine of the same code (the test module's, with a chosen pool size)."""
     qt = list(range(len(query_rows)))
-    resp = p.command(json.dumps({"cmd": "match", "current": candles(query_rows, qt), "k": k}))
-    r = json.loads(resp)
+    commands = [json.dumps({"cmd": "index", "history": candles(history_rows, history_times)}),
+                json.dumps({"cmd": "match", "current": candles(query_rows, qt), "k": k})]
+    if run is None:
+        p = Plenko(json.dumps(spec))
+        responses = [p.command(c) for c in commands]
+    else:
+        responses = run(json.dumps(spec), commands)
+    r = json.loads(responses[0])
+    assert r["ok"], r
+    r = json.loads(responses[1])
     assert "matches" in r, r
     sims = [math.nan if m["similarity"] is None else m["similarity"] for m in r["matches"]]
     return [(m["ts"], s) for m, s in zip(r["matches"], sims)], r["indexed"]
@@ -407,17 +414,16 @@ def test_empty_index_with_normalization_scores_nothing(mode):
 # ---- parallel scoring --------------------------------------------------------
 
 
-def set_worker_count(n):
-    # A test-only hook in the native module, not part of its Python surface.
-    lib = ctypes.CDLL(_tarsel_plenko.__file__)
-    lib.plenko_testing_set_worker_count.argtypes = [ctypes.c_uint]
-    lib.plenko_testing_set_worker_count(n)
-
-
 @pytest.fixture
 def worker_count():
-    yield set_worker_count
-    set_worker_count(0)
+    """Sets the scoring pool size of the test module's engine (the same engine
+    code as the shipped module) and returns its command runner."""
+    def with_threads(n):
+        hooks.set_worker_threads(n)
+        return hooks.run_commands
+
+    yield with_threads
+    hooks.set_worker_threads(0)
 
 
 @pytest.mark.parametrize(
@@ -434,24 +440,24 @@ def test_scores_do_not_depend_on_the_number_of_threads(worker_count, metric, wid
     spec = price_spec(width, window=window, metric=metric)
     want = expected_matches(rows, times, query, spec, 500)
     for threads in [1, 2, 3, 8]:
-        worker_count(threads)
-        assert engine_matches(spec, rows, times, query, 500) == want, threads
+        run = worker_count(threads)
+        assert engine_matches(spec, rows, times, query, 500, run) == want, threads
 
 
 def test_matching_in_a_forked_child(worker_count):
-    worker_count(3)
+    run = worker_count(3)
     rng = random.Random(41)
     rows = random_rows(rng, 20000, 2)
     times = list(range(len(rows)))
     spec = price_spec(2, window=2, metric="euclid")
-    want = engine_matches(spec, rows, times, rows[-2:], 3)  # the parent's pool is up
+    want = engine_matches(spec, rows, times, rows[-2:], 3, run)  # the parent's pool is up
     read_end, write_end = os.pipe()
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", DeprecationWarning)  # fork with threads running
         pid = os.fork()
     if pid == 0:
         try:
-            got = engine_matches(spec, rows, times, rows[-2:], 3)
+            got = engine_matches(spec, rows, times, rows[-2:], 3, run)
             threads = len(os.listdir("/proc/self/task")) if os.path.isdir("/proc/self/task") else None
             os.write(write_end, json.dumps([got, threads]).encode())
         finally:

@@ -9,7 +9,7 @@ import struct
 
 import pytest
 
-from tarsel_plenko import _indicators as native
+import _plenko_testing as native
 
 
 def probe(block, args, values):

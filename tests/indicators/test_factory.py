@@ -5,7 +5,7 @@ import math
 
 import pytest
 
-from tarsel_plenko import _indicators as native
+import _plenko_testing as native
 from tarsel_plenko import indicators
 
 NAN = float("nan")

@@ -9,7 +9,7 @@ import math
 
 import pytest
 
-from tarsel_plenko import _indicators as native
+import _plenko_testing as native
 
 NAN = float("nan")
 INF = float("inf")

@@ -218,3 +218,14 @@ def test_indicator_objects_release_their_type_reference():
     gc.collect()
     after = sys.getrefcount(indicators.Indicator)
     assert after == before
+
+
+def test_the_package_ships_no_test_hooks():
+    import pathlib
+
+    import tarsel_plenko
+    from tarsel_plenko import _indicators
+
+    package = pathlib.Path(tarsel_plenko.__file__).parent
+    assert not list(package.glob("_plenko_testing*"))
+    assert not [n for n in dir(_indicators) if "probe" in n or n in {"_midpoint", "_check_period", "_read_param"}]

@@ -5,7 +5,7 @@ import pathlib
 import re
 import sys
 
-OURS = re.compile(r"_tarsel_plenko\.|_indicators\.")
+OURS = re.compile(r"_tarsel_plenko\.|_indicators\.|_plenko_testing\.")
 
 
 def main(log_dir):

@@ -5,8 +5,8 @@
 
 #include <Python.h>
 
-namespace plenko::ind_host {
+namespace plenko::host {
 
 PyMethodDef* probe_methods();
 
-}  // namespace plenko::ind_host
+}  // namespace plenko::host

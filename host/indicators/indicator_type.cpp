@@ -1,18 +1,21 @@
 // `Indicator(name, params)`: one evaluator fed one candle per `update` call.
 
-#include "host/indicators_object.hpp"
+#include "host/indicators/indicator_type.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "factory/factory.hpp"
-#include "host/indicators_util.hpp"
+#include "host/common/guarded.hpp"
+#include "host/common/python_text.hpp"
+#include "host/common/raise.hpp"
+#include "host/indicators/build_by_name.hpp"
+#include "host/indicators/values.hpp"
 #include "indicators/core/bar_context.hpp"
 #include "indicators/core/candle.hpp"
 
-namespace plenko::ind_host {
+namespace plenko::host {
 
 namespace {
 
@@ -34,22 +37,14 @@ PyObject* indicator_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
         return nullptr;
     }
     return guarded([&]() -> PyObject* {
-        std::string name;
-        if (!utf8_of(name_obj, "name", name)) return nullptr;
-        std::vector<double> params;
-        if (!doubles_of(params_obj, "params", params)) return nullptr;
-        auto built = build_evaluator(name, params);
-        if (!built) {
-            raise_value_error(built.error().text());
-            return nullptr;
-        }
-        const IndicatorRow* row = find_row(name);
-        auto owned_name = std::make_unique<std::string>(row != nullptr ? std::string(row->name) : name);
+        BuiltIndicator built;
+        if (!build_by_name(name_obj, params_obj, built)) return nullptr;
+        auto owned_name = std::make_unique<std::string>(std::move(built.name));
         auto alloc = reinterpret_cast<allocfunc>(PyType_GetSlot(type, Py_tp_alloc));
         PyObject* self = alloc(type, 0);
         if (self == nullptr) return nullptr;
         IndicatorObject* obj = as_obj(self);
-        obj->evaluator = built->release();
+        obj->evaluator = built.evaluator.release();
         obj->name = owned_name.release();
         obj->has_value = false;
         return self;
@@ -172,4 +167,4 @@ PyObject* make_indicator_type(PyObject* module) {
     return PyType_FromModuleAndSpec(module, &indicator_spec, nullptr);
 }
 
-}  // namespace plenko::ind_host
+}  // namespace plenko::host

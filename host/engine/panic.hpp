@@ -1,5 +1,5 @@
 #pragma once
-// Python exceptions raised at the module boundary.
+// The panic exception of the engine module and the out-of-memory exit.
 
 #include <Python.h>
 
@@ -19,12 +19,5 @@ void raise_panic(std::string_view message);
 // Memory exhaustion has no recovery path: report it and end the process.
 [[noreturn]] void abort_out_of_memory() noexcept;
 
-// Raises `type` with `message` as its single (str) argument.
-void raise_text(PyObject* type, std::string_view message);
-
-// Adds `note` to the pending exception through its `add_note` method. The
-// pending exception stays the one that is raised: a missing `add_note` or a
-// failing call leaves it without the note.
-void add_note_to_pending(const char* note);
 
 }  // namespace plenko::host

@@ -1,9 +1,10 @@
 #include <new>
 
-#include "host/plenko_args.hpp"
-#include "host/plenko_errors.hpp"
-#include "host/plenko_object.hpp"
-#include "host/plenko_thread.hpp"
+#include "host/engine/args.hpp"
+#include "host/common/raise.hpp"
+#include "host/engine/panic.hpp"
+#include "host/engine/plenko_object.hpp"
+#include "host/engine/thread.hpp"
 
 namespace plenko::host {
 namespace {

@@ -1,7 +1,7 @@
 // Test-only probes. None of this is part of the public surface; the names
 // start with an underscore and tests/ is their only user.
 
-#include "host/indicators_probe.hpp"
+#include "host/testing/probes.hpp"
 
 #include <array>
 #include <cmath>
@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "host/common/guarded.hpp"
+#include "host/common/python_text.hpp"
+#include "host/common/raise.hpp"
 #include "factory/factory.hpp"
 #include "factory/param_readers.hpp"
-#include "host/indicators_util.hpp"
+#include "host/indicators/values.hpp"
 #include "indicators/blocks/exponential_average.hpp"
 #include "indicators/blocks/midpoint.hpp"
 #include "indicators/blocks/ring_window.hpp"
@@ -31,7 +34,7 @@
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/validate_candle.hpp"
 
-namespace plenko::ind_host {
+namespace plenko::host {
 
 namespace {
 
@@ -504,4 +507,4 @@ PyMethodDef methods[] = {
 
 PyMethodDef* probe_methods() { return methods; }
 
-}  // namespace plenko::ind_host
+}  // namespace plenko::host

@@ -2,8 +2,8 @@
 // execution step and no per-module state.
 #include <Python.h>
 
-#include "host/plenko_errors.hpp"
-#include "host/plenko_object.hpp"
+#include "host/engine/panic.hpp"
+#include "host/engine/plenko_object.hpp"
 
 namespace plenko::host {
 namespace {

@@ -1,15 +1,18 @@
-#include "host/indicators_compute.hpp"
+#include "host/indicators/compute.hpp"
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "factory/factory.hpp"
-#include "host/indicators_util.hpp"
+#include "host/common/guarded.hpp"
+#include "host/common/python_text.hpp"
+#include "host/common/raise.hpp"
+#include "host/indicators/build_by_name.hpp"
+#include "host/indicators/values.hpp"
 #include "indicators/core/evaluator.hpp"
 
-namespace plenko::ind_host {
+namespace plenko::host {
 
 namespace {
 
@@ -67,16 +70,9 @@ PyObject* compute_into(PyObject*, PyObject* args) {
         return nullptr;
     }
     return guarded([&]() -> PyObject* {
-        std::string name;
-        if (!utf8_of(name_obj, "name", name)) return nullptr;
-        std::vector<double> params;
-        if (!doubles_of(params_obj, "params", params)) return nullptr;
-        auto built = build_evaluator(name, params);
-        if (!built) {
-            raise_value_error(built.error().text());
-            return nullptr;
-        }
-        Evaluator& ev = **built;
+        BuiltIndicator built;
+        if (!build_by_name(name_obj, params_obj, built)) return nullptr;
+        Evaluator& ev = *built.evaluator;
 
         Buffer time, open, high, low, close, volume, out_value, out_has;
         const bool has_time = time_obj != Py_None;
@@ -134,4 +130,4 @@ PyObject* compute_into(PyObject*, PyObject* args) {
     });
 }
 
-}  // namespace plenko::ind_host
+}  // namespace plenko::host

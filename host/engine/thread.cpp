@@ -1,4 +1,4 @@
-#include "host/plenko_thread.hpp"
+#include "host/engine/thread.hpp"
 
 #if defined(__linux__)
 #include <sys/syscall.h>

@@ -4,8 +4,8 @@
 
 #include <Python.h>
 
-namespace plenko::ind_host {
+namespace plenko::host {
 
 PyObject* compute_into(PyObject* module, PyObject* args);
 
-}  // namespace plenko::ind_host
+}  // namespace plenko::host

@@ -1,6 +1,6 @@
 // The `tarsel_plenko._indicators` module: the indicator library without the
 // matching engine. Discovery (`names`, `describe`), the streaming
-// `Indicator` type, the batch `_compute` and a few test-only probes.
+// `Indicator` type and the batch `_compute`.
 
 #include <Python.h>
 
@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "factory/factory.hpp"
-#include "host/indicators_compute.hpp"
-#include "host/indicators_object.hpp"
-#include "host/indicators_probe.hpp"
-#include "host/indicators_util.hpp"
+#include "host/common/guarded.hpp"
+#include "host/common/python_text.hpp"
+#include "host/common/raise.hpp"
+#include "host/indicators/compute.hpp"
+#include "host/indicators/indicator_type.hpp"
+#include "host/indicators/values.hpp"
 
-namespace plenko::ind_host {
+namespace plenko::host {
 
 namespace {
 
@@ -109,7 +111,7 @@ int module_exec(PyObject* module) {
         Py_DECREF(type);
         return -1;
     }
-    return PyModule_AddFunctions(module, probe_methods());
+    return 0;
 }
 
 PyModuleDef_Slot module_slots[] = {
@@ -131,6 +133,6 @@ PyModuleDef module_def = {
 
 }  // namespace
 
-}  // namespace plenko::ind_host
+}  // namespace plenko::host
 
-PyMODINIT_FUNC PyInit__indicators(void) { return PyModuleDef_Init(&plenko::ind_host::module_def); }
+PyMODINIT_FUNC PyInit__indicators(void) { return PyModuleDef_Init(&plenko::host::module_def); }

@@ -1,6 +1,7 @@
-#include "host/plenko_args.hpp"
+#include "host/engine/args.hpp"
 
-#include "host/plenko_errors.hpp"
+#include "host/common/raise.hpp"
+#include "host/engine/panic.hpp"
 
 #include <cstdio>
 

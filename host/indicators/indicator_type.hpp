@@ -3,10 +3,10 @@
 
 #include <Python.h>
 
-namespace plenko::ind_host {
+namespace plenko::host {
 
 // Creates the heap type; null with an exception set on failure.
 PyObject* make_indicator_type(PyObject* module);
 
 
-}  // namespace plenko::ind_host
+}  // namespace plenko::host
