@@ -3,6 +3,8 @@
     python bench/run.py                      # every indicator family
     python bench/run.py momentum trend       # some families
     python bench/run.py --bars 1000000 --repeat 15 --markdown
+    python bench/run.py decode | index | match [options]   # the engine's areas
+
 
 Indicator cases run `indicators.compute` over a recorded history tiled to
 --bars bars (see clock.candles) and, where the case names a peer, the peer on
@@ -58,9 +60,16 @@ def fmt_ms(t):
     return "" if t is None else f"{t * 1e3:.2f}"
 
 
+ENGINE_AREAS = ("decode", "index", "match")
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] in ENGINE_AREAS:
+        importlib.import_module(f"areas.{sys.argv[1]}").main(sys.argv[2:])
+        return
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("areas", nargs="*", help=f"families among: {', '.join(families())}")
+    ap.add_argument("areas", nargs="*",
+                    help=f"families among: {', '.join(families())}; or one of {', '.join(ENGINE_AREAS)}")
     ap.add_argument("--bars", type=int, default=1_000_000)
     ap.add_argument("--repeat", type=int, default=15)
     ap.add_argument("--markdown", action="store_true", help="print a table for the README")

@@ -11,21 +11,22 @@
 Each engine match is a whole command: building the query from the current
 candles, scoring on the worker pool, ranking, writing the response. Timings
 are the best of --repeat runs, on all hardware threads and on one
-(the engine's pool is resized through its test hook; numpy's BLAS and
+(the single-thread rows run in a child process pinned to one processor; numpy's BLAS and
 dtaidistance's OpenMP are left as they come for "all", limited for "one").
 
-    python bench/bench_match.py [--n N] [--dtw-n N] [--repeat R]
+    python bench/run.py match [--n N] [--dtw-n N] [--repeat R]
 """
 
 import argparse
-import ctypes
 import json
 import os
+import pickle
+import traceback
 import time
 
 import numpy as np
 
-from tarsel_plenko import Plenko, _tarsel_plenko
+from tarsel_plenko import Plenko
 
 K = 10
 
@@ -40,10 +41,25 @@ def best_of(repeat, fn):
     return best, out
 
 
-def set_engine_threads(n):
-    lib = ctypes.CDLL(_tarsel_plenko.__file__)
-    lib.plenko_testing_set_worker_count.argtypes = [ctypes.c_uint]
-    lib.plenko_testing_set_worker_count(n)
+def on_one_cpu(fn):
+    """fn() in a forked child pinned to one processor: the engine's scoring
+    pool, built afresh in a forked process, then has one participant."""
+    read_end, write_end = os.pipe()
+    pid = os.fork()
+    if pid == 0:
+        try:
+            os.sched_setaffinity(0, {sorted(os.sched_getaffinity(0))[0]})
+            with os.fdopen(write_end, "wb") as f:
+                f.write(pickle.dumps(fn()))
+        except BaseException:
+            traceback.print_exc()
+        finally:
+            os._exit(0)
+    os.close(write_end)
+    with os.fdopen(read_end, "rb") as f:
+        data = f.read()
+    os.waitpid(pid, 0)
+    return pickle.loads(data)
 
 
 def limit_library_threads(n):
@@ -118,12 +134,12 @@ def dtai_block(series, parallel):
     return run
 
 
-def main():
-    ap = argparse.ArgumentParser()
+def main(argv=None):
+    ap = argparse.ArgumentParser(prog="bench/run.py match")
     ap.add_argument("--n", type=int, default=1_000_000, help="stored fingerprints for cosine and euclid")
     ap.add_argument("--dtw-n", type=int, default=100_000, help="stored fingerprints for dtw")
     ap.add_argument("--repeat", type=int, default=5)
-    args = ap.parse_args()
+    args = ap.parse_args(argv)
     rng = np.random.default_rng(11)
     threads = os.cpu_count() or 1
     table = []
@@ -135,34 +151,39 @@ def main():
     q = X[-1].copy()
     norms = np.sqrt((X * X).sum(axis=1))
     for metric in ["cosine", "euclid"]:
-        p, cmd, indexed = engine_for(metric, rows, window)
-        assert indexed == args.n
         contender = numpy_cosine(X, norms, q) if metric == "cosine" else numpy_euclid(X, q)
         for label, n_threads in [("all", 0), ("one", 1)]:
-            set_engine_threads(n_threads)
-            limiter = limit_library_threads(1) if n_threads == 1 else None
-            t_engine, out = best_of(args.repeat, lambda: p.command(cmd))
-            t_numpy, top = best_of(args.repeat, contender)
-            if limiter is not None:
-                limiter.restore_original_limits()
+            def timed():
+                # An engine belongs to the thread (and process) that made it.
+                p, cmd, indexed = engine_for(metric, rows, window)
+                assert indexed == args.n
+                limiter = limit_library_threads(1) if n_threads == 1 else None
+                t_engine, out = best_of(args.repeat, lambda: p.command(cmd))
+                t_numpy, _ = best_of(args.repeat, contender)
+                if limiter is not None:
+                    limiter.restore_original_limits()
+                return t_engine, out, t_numpy
+
+            t_engine, out, t_numpy = timed() if n_threads == 0 else on_one_cpu(timed)
             got = [m["ts"] for m in json.loads(out)["matches"]]
             assert got[0] == args.n + window - 2, got[:3]  # the query's own window first
             table.append((f"{metric} N={args.n:,} D=32", label, t_engine, "numpy", t_numpy))
-        del p
 
     # dtw: one feature, window 32
     window = 32
     rows = random_walk(rng, args.dtw_n + window - 1, 1)
-    p, cmd, indexed = engine_for("dtw", rows, window)
     S = fingerprints(rows, window)
     series = np.vstack([S[-1:], S])
     for label, n_threads, parallel in [("all", 0, True), ("one", 1, False)]:
-        set_engine_threads(n_threads)
-        t_engine, out = best_of(args.repeat, lambda: p.command(cmd))
-        t_dtai, d = best_of(args.repeat, dtai_block(series, parallel))
-        assert len(d) == args.dtw_n
+        def timed():
+            p, cmd, _ = engine_for("dtw", rows, window)
+            t_engine, _ = best_of(args.repeat, lambda: p.command(cmd))
+            t_dtai, d = best_of(args.repeat, dtai_block(series, parallel))
+            assert len(d) == args.dtw_n
+            return t_engine, t_dtai
+
+        t_engine, t_dtai = timed() if n_threads == 0 else on_one_cpu(timed)
         table.append((f"dtw N={args.dtw_n:,} W=32 F=1", label, t_engine, "dtaidistance", t_dtai))
-    set_engine_threads(0)
 
     print(f"match, best of {args.repeat} (hardware threads: {threads}; 'one' = a single thread each)")
     print(f"{'case':<26} {'threads':>7} {'tarsel_plenko':>14} {'contender':>13} {'time':>10} {'ratio':>7}")

@@ -6,7 +6,7 @@ The command is a `match` on an engine without an index, so the engine decodes ev
 fresh subprocess; its peak resident memory during the call, above what the process held
 before it (the text included), is read from the kernel's high-water mark.
 
-    python bench/bench_decode.py [--candles N] [--repeat R]
+    python bench/run.py decode [--candles N] [--repeat R]
 """
 
 import argparse
@@ -73,11 +73,11 @@ def measure(who, n, repeat):
     return json.loads(out)
 
 
-def main():
-    ap = argparse.ArgumentParser()
+def main(argv=None):
+    ap = argparse.ArgumentParser(prog="bench/run.py decode")
     ap.add_argument("--candles", type=int, default=1_000_000)
     ap.add_argument("--repeat", type=int, default=3)
-    args = ap.parse_args()
+    args = ap.parse_args(argv)
     rows = {who: measure(who, args.candles, args.repeat) for who in ("tarsel_plenko", "orjson", "json")}
     text_mb = rows["tarsel_plenko"]["text_bytes"] / 1e6
     ours = rows["tarsel_plenko"]["seconds"]

@@ -9,7 +9,7 @@ free heap the allocator retained, which is what the index itself holds (values, 
 cosine norms). The peak during the command is shown too. The run happens in a fresh subprocess so that earlier allocations do not blur the
 readings.
 
-    python bench/bench_index.py [--candles N] [--repeat R]
+    python bench/run.py index [--candles N] [--repeat R]
 """
 
 import argparse
@@ -71,11 +71,11 @@ CHILD = textwrap.dedent(
 )
 
 
-def main():
-    ap = argparse.ArgumentParser()
+def main(argv=None):
+    ap = argparse.ArgumentParser(prog="bench/run.py index")
     ap.add_argument("--candles", type=int, default=1_000_000)
     ap.add_argument("--repeat", type=int, default=3)
-    args = ap.parse_args()
+    args = ap.parse_args(argv)
     out = subprocess.run([sys.executable, "-c", CHILD, str(args.candles), str(args.repeat)], check=True,
                          capture_output=True, text=True).stdout
     r = json.loads(out)
