@@ -3,6 +3,10 @@
 // a = e^(−ω), c2 = 2a·cos ω, c3 = −a², c1 = 1 − c2 − c3. Once two earlier
 // inputs and outputs exist, f = c1·mean(x, x1) + c2·f1 + c3·f2; before that
 // the output is the input itself. A roofing stage may fix c1, c2, c3.
+// A smoother at rest on its input (x = x1 = f1 = f2) stays at rest: the
+// recursion gives x there in exact arithmetic, but c1 + c2 + c3 rounds away
+// from 1, and members that normalise the smoothed values (Reflex,
+// Trendflex) would read that residue as a full-scale swing on a flat series.
 
 #include <cmath>
 #include <cstddef>
@@ -24,8 +28,12 @@ public:
 
     double update(double x) {
         double f = x;
-        if (inputs_ >= 2) f = c1_ * safe_midpoint(x, x1_) + c2_ * f1_ + c3_ * f2_;
-        else ++inputs_;
+        if (inputs_ >= 2) {
+            const bool at_rest = x == x1_ && f1_ == x && f2_ == x;
+            if (!at_rest) f = c1_ * safe_midpoint(x, x1_) + c2_ * f1_ + c3_ * f2_;
+        } else {
+            ++inputs_;
+        }
         x1_ = x;
         f2_ = f1_;
         f1_ = f;
