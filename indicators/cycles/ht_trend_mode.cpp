@@ -41,8 +41,9 @@ private:
 };
 
 double HtTrendMode::mean_of_last_closes(std::size_t k) const {
+    const double* newest = closes_.newest();
     double sum = 0.0;
-    for (std::size_t age = k; age-- > 0;) sum = sum + closes_[age];  // oldest first
+    for (const double* c = newest - (k - 1); c <= newest; ++c) sum = sum + *c;  // oldest first
     return sum / static_cast<double>(k);
 }
 

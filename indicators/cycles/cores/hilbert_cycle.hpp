@@ -29,22 +29,26 @@ namespace plenko {
 inline constexpr double kDegreesPerRadian = 57.29577951308232;
 inline constexpr double kDoubleEpsilon = 2.220446049250313e-16;
 
-// The last N values, newest at age 0.
+// The last N values, newest at age 0. Each value is written twice, N slots
+// apart, so the last N values always lie contiguously behind the newest:
+// reading them needs no wrap-around test.
 template <std::size_t N>
 class RecentValues {
 public:
     void push(double x) {
         head_ = head_ + 1 == N ? 0 : head_ + 1;
         buf_[head_] = x;
+        buf_[head_ + N] = x;
         if (count_ < N) ++count_;
     }
-    // Valid for age < size().
-    double operator[](std::size_t age) const { return buf_[head_ >= age ? head_ - age : head_ + N - age]; }
+    // newest()[-age] is the value `age` pushes back, for age < size().
+    const double* newest() const { return buf_.data() + head_ + N; }
+    double operator[](std::size_t age) const { return buf_[head_ + N - age]; }
     std::size_t size() const { return count_; }
     bool full() const { return count_ == N; }
 
 private:
-    std::array<double, N> buf_{};
+    std::array<double, 2 * N> buf_{};
     std::size_t head_ = N - 1;
     std::size_t count_ = 0;
 };
@@ -166,11 +170,13 @@ private:
         const std::size_t len = static_cast<std::size_t>(k);
         const double* sines = tables_->sines(len);
         const double* cosines = tables_->cosines(len);
+        const double* smooth = smooth50_.newest();
         double real = 0.0;
         double imag = 0.0;
         for (std::size_t j = 0; j < len; ++j) {
-            real = real + sines[j] * smooth50_[j];
-            imag = imag + cosines[j] * smooth50_[j];
+            const double s = *(smooth - j);
+            real = real + sines[j] * s;
+            imag = imag + cosines[j] * s;
         }
         double phase;
         if (std::fabs(imag) > 0.001) {
