@@ -32,7 +32,7 @@ Expected<InverseFisherTransform, IndicatorError> InverseFisherTransform::create(
 
 IndicatorRow inverse_fisher_transform_row() {
     return make_row<InverseFisherTransform, InputKind::Close, ParamKind::F64>(
-        "InverseFisherTransform", {0.5}, "tanh(close x scale)");
+        "InverseFisherTransform", {0.01}, "tanh(close x scale)");
 }
 
 }  // namespace plenko
