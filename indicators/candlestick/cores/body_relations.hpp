@@ -11,12 +11,14 @@ namespace plenko::candle_terms {
 
 // +1 bullish, −1 bearish, 0 none. The current body must be strictly larger
 // than a non-zero previous body; equality at the body edges engulfs.
+// The tests are combined without short-circuits: colours and edges are data,
+// and a branch on each would mispredict.
 inline double engulfing_signal(const Candle& prev, const Candle& cur) {
     const double previous_body = body(prev);
-    if (previous_body == 0.0 || previous_body >= body(cur)) return 0.0;
-    if (white(cur) && black(prev) && cur.close >= prev.open && cur.open <= prev.close) return 1.0;
-    if (black(cur) && white(prev) && cur.close <= prev.open && cur.open >= prev.close) return -1.0;
-    return 0.0;
+    const bool sized = (previous_body != 0.0) & (previous_body < body(cur));
+    const bool bullish = white(cur) & black(prev) & (cur.close >= prev.open) & (cur.open <= prev.close);
+    const bool bearish = black(cur) & white(prev) & (cur.close <= prev.open) & (cur.open >= prev.close);
+    return sized ? static_cast<double>(bullish) - static_cast<double>(bearish) : 0.0;
 }
 
 // +1 bullish, −1 bearish, 0 none. Both bodies non-zero, the current one
