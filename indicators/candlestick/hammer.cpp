@@ -23,7 +23,8 @@ double Hammer::signal(const PatternBars<1>& bars) {
 IndicatorRow hammer_row() {
     return make_row<Hammer, InputKind::Candle>(
         "Hammer", {},
-        "1 when a candle with a range and a body has upper shadow <= body and lower shadow >= 2 body, else 0; no trend condition");
+        "1 when a candle with a range and a body has upper shadow <= body and lower shadow >= 2 body, else 0; "
+        "no trend condition");
 }
 
 }  // namespace plenko

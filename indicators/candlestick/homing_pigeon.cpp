@@ -19,16 +19,15 @@ double HomingPigeon::signal(const PatternBars<2>& bars) {
     const Candle& prev = bars[0];
     const Candle& cur = bars[1];
     const bool both_black = prev.open > prev.close && cur.open > cur.close;
-    if (both_black && cur.open <= prev.open && cur.close >= prev.close && prev.open - prev.close > cur.open - cur.close) {
-        return 1.0;
-    }
-    return 0.0;
+    const bool inside = cur.open <= prev.open && cur.close >= prev.close;
+    return both_black && inside && prev.open - prev.close > cur.open - cur.close ? 1.0 : 0.0;
 }
 
 IndicatorRow homing_pigeon_row() {
     return make_row<HomingPigeon, InputKind::Candle>(
         "HomingPigeon", {},
-        "+1 when two black candles have the current body inside the previous one (open <= previous open, close >= previous close) and strictly smaller, else 0");
+        "+1 when two black candles have the current body inside the previous one (open <= previous open, close "
+        ">= previous close) and strictly smaller, else 0");
 }
 
 }  // namespace plenko

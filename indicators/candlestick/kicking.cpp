@@ -28,7 +28,8 @@ double Kicking::signal(const PatternBars<2>& bars) {
 IndicatorRow kicking_row() {
     return make_row<Kicking, InputKind::Candle>(
         "Kicking", {},
-        "both bodies >= 0.95 of their non-zero ranges: +1 black then white with low above the previous high, -1 white then black with high below the previous low, else 0");
+        "both bodies >= 0.95 of their non-zero ranges: +1 black then white with low above the previous high, -1"
+        " white then black with high below the previous low, else 0");
 }
 
 }  // namespace plenko

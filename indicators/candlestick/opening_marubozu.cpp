@@ -26,7 +26,8 @@ double OpeningMarubozu::signal(const PatternBars<1>& bars) {
 IndicatorRow opening_marubozu_row() {
     return make_row<OpeningMarubozu, InputKind::Candle>(
         "OpeningMarubozu", {},
-        "body >= 0.7 range (range > 0): +1 white with open - low <= 0.05 range, -1 black with high - open <= 0.05 range, else 0");
+        "body >= 0.7 range (range > 0): +1 white with open - low <= 0.05 range, -1 black with high - open <= "
+        "0.05 range, else 0");
 }
 
 }  // namespace plenko

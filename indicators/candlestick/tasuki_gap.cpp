@@ -20,11 +20,12 @@ double TasukiGap::signal(const PatternBars<3>& bars) {
     const Candle& first = bars[0];
     const Candle& second = bars[1];
     const Candle& third = bars[2];
-    if (white(first) && white(second) && window_gap_up(first, second) && black(third) && within_body(third.open, second) &&
+    if (!within_body(third.open, second)) return 0.0;
+    if (white(first) && white(second) && window_gap_up(first, second) && black(third) &&
         within(third.close, first.high, second.low)) {
         return 1.0;
     }
-    if (black(first) && black(second) && window_gap_down(first, second) && white(third) && within_body(third.open, second) &&
+    if (black(first) && black(second) && window_gap_down(first, second) && white(third) &&
         within(third.close, second.high, first.low)) {
         return -1.0;
     }
@@ -34,7 +35,9 @@ double TasukiGap::signal(const PatternBars<3>& bars) {
 IndicatorRow tasuki_gap_row() {
     return make_row<TasukiGap, InputKind::Candle>(
         "TasukiGap", {},
-        "+1 two white candles with a range gap up, then black opening inside the second body and closing inside the gap (first high to second low, edges included); -1 the mirror after two black candles with a gap down; else 0");
+        "+1 two white candles with a range gap up, then black opening inside the second body and closing inside"
+        " the gap (first high to second low, edges included); -1 the mirror after two black candles with a gap "
+        "down; else 0");
 }
 
 }  // namespace plenko

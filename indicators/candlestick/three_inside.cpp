@@ -29,7 +29,8 @@ double ThreeInside::signal(const PatternBars<3>& bars) {
 IndicatorRow three_inside_row() {
     return make_row<ThreeInside, InputKind::Candle>(
         "ThreeInside", {},
-        "a harami (as Harami) confirmed by the third candle: +1 bullish harami then white closing above the first open, -1 bearish harami then black closing below the first open, else 0");
+        "a harami (as Harami) confirmed by the third candle: +1 bullish harami then white closing above the "
+        "first open, -1 bearish harami then black closing below the first open, else 0");
 }
 
 }  // namespace plenko
