@@ -9,6 +9,7 @@ void register_moving_averages(FamilyRows& rows);
 void register_volatility(FamilyRows& rows);
 void register_cycles(FamilyRows& rows);
 void register_market_profile(FamilyRows& rows);
+void register_candlestick(FamilyRows& rows);
 
 void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "statistics"); register_statistics(family); }
@@ -16,6 +17,7 @@ void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "volatility"); register_volatility(family); }
     { FamilyRows family(rows, "cycles"); register_cycles(family); }
     { FamilyRows family(rows, "market_profile"); register_market_profile(family); }
+    { FamilyRows family(rows, "candlestick"); register_candlestick(family); }
 }
 
 }  // namespace plenko
