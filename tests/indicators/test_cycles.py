@@ -612,6 +612,20 @@ def test_autocorrelation_periodogram_is_the_same_with_and_without_tables(max_per
     assert_same("AutocorrelationPeriodogram", [8, max_period], xs, autocorrelation_periodogram(xs, 8, max_period))
 
 
+def test_autocorrelation_periodogram_table_threshold_changes_no_value():
+    # The core with the tables switched off (threshold 0) and with the
+    # default threshold gives the same bits as the registered member.
+    import _plenko_testing as hooks
+
+    xs = closes_of(load_history("goog-daily.csv"), 400)
+    plain, plain_tables = hooks.periodogram(xs, 8, 48, 0)
+    tabled, tabled_tables = hooks.periodogram(xs, 8, 48, 65536)
+    assert (plain_tables, tabled_tables) == (False, True)
+    member = indicators.compute("AutocorrelationPeriodogram", [8, 48], {"close": np.asarray(xs)})["value"]
+    assert same_bits(plain, tabled) and same_bits(tabled, member)
+    assert not np.isnan(member).all()
+
+
 # ---- the Hilbert engine's schedule -----------------------------------------
 
 
