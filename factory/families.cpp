@@ -8,12 +8,14 @@ void register_statistics(FamilyRows& rows);
 void register_moving_averages(FamilyRows& rows);
 void register_volatility(FamilyRows& rows);
 void register_volume(FamilyRows& rows);
+void register_demark(FamilyRows& rows);
 
 void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "statistics"); register_statistics(family); }
     { FamilyRows family(rows, "moving_averages"); register_moving_averages(family); }
     { FamilyRows family(rows, "volatility"); register_volatility(family); }
     { FamilyRows family(rows, "volume"); register_volume(family); }
+    { FamilyRows family(rows, "demark"); register_demark(family); }
 }
 
 }  // namespace plenko

@@ -23,19 +23,20 @@ public:
     }
 
     std::optional<double> update(const Candle& c) {
-        flow_.push(money_flow_multiplier(c) * c.volume);
-        volume_.push(c.volume);
-        if (!volume_.full()) return std::nullopt;
-        if (volume_.all_zero()) return 0.0;
-        return flow_.sum() / volume_.sum();
+        sums_.push({money_flow_multiplier(c) * c.volume, c.volume});
+        if (!sums_.full()) return std::nullopt;
+        if (sums_.all_zero(kVolume)) return 0.0;
+        return sums_.sum(kFlow) / sums_.sum(kVolume);
     }
-    std::size_t warmup_period() const { return volume_.length(); }
+    std::size_t warmup_period() const { return sums_.length(); }
 
 private:
-    explicit ChaikinMoneyFlow(std::size_t n) : flow_(n), volume_(n) {}
+    static constexpr std::size_t kFlow = 0;
+    static constexpr std::size_t kVolume = 1;
 
-    CountedWindowSum flow_;
-    CountedWindowSum volume_;
+    explicit ChaikinMoneyFlow(std::size_t n) : sums_(n) {}
+
+    CountedWindowSums<2> sums_;  // MFM · volume and volume of each candle
 };
 
 IndicatorRow chaikin_money_flow_row() {

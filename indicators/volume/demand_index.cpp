@@ -5,7 +5,7 @@
 // rv / exp(x) on the other. Each pressure runs through a mean-seeded EMA of
 // length n (the raw pressure stands in until it is seeded; only finite
 // pressures are fed); the value is (1 − S/B)·100 when B > S,
-// (B/S − 1)·100 when B < S, else 0. A bar with a zero price, average range
+// −(1 − B/S)·100 when B < S, else 0. A bar with a zero price, average range
 // or average volume repeats the previous value (0 at first). Averages over
 // the last n volumes and two-bar ranges; whether they are 0 is told by
 // exact counts of non-zero terms.
@@ -93,11 +93,14 @@ double DemandIndex::pressure_balance(double price, double previous_price, double
     if (std::isfinite(sell)) selling_.update(sell);
     const double b = buying_.ready() ? buying_.value() : buy;
     const double s = selling_.ready() ? selling_.value() : sell;
-    if (b > s) return (1.0 - s / b) * 100.0;
-    // Written as B/S − 1 rather than −(1 − B/S): the same number, but a
-    // ratio that rounds to 1 gives +0 instead of −0.
-    if (b < s) return (b / s - 1.0) * 100.0;
-    return 0.0;
+    // (1 − S/B)·100 when B > S and −(1 − B/S)·100 when B < S are one
+    // magnitude of the smaller over the larger; selecting instead of
+    // branching on which side is larger (data: a branch mispredicts).
+    // 0 − magnitude gives +0, not −0, when the ratio rounds to 1.
+    const double lo = b < s ? b : s;
+    const double hi = b < s ? s : b;
+    const double magnitude = (1.0 - lo / hi) * 100.0;
+    return b > s ? magnitude : (b < s ? 0.0 - magnitude : 0.0);
 }
 
 IndicatorRow demand_index_row() {

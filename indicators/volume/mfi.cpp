@@ -34,20 +34,21 @@ public:
             return std::nullopt;
         }
         const double flow = tp * c.volume;
-        positive_.push(tp > previous_tp_ ? flow : 0.0);
-        negative_.push(tp < previous_tp_ ? flow : 0.0);
+        flows_.push({tp > previous_tp_ ? flow : 0.0, tp < previous_tp_ ? flow : 0.0});
         previous_tp_ = tp;
-        if (!positive_.full()) return std::nullopt;
-        if (negative_.all_zero()) return positive_.all_zero() ? 50.0 : 100.0;
-        return 100.0 - 100.0 / (1.0 + positive_.sum() / negative_.sum());
+        if (!flows_.full()) return std::nullopt;
+        if (flows_.all_zero(kNegative)) return flows_.all_zero(kPositive) ? 50.0 : 100.0;
+        return 100.0 - 100.0 / (1.0 + flows_.sum(kPositive) / flows_.sum(kNegative));
     }
-    std::size_t warmup_period() const { return sat_add(positive_.length(), 1); }
+    std::size_t warmup_period() const { return sat_add(flows_.length(), 1); }
 
 private:
-    explicit Mfi(std::size_t n) : positive_(n), negative_(n) {}
+    static constexpr std::size_t kPositive = 0;
+    static constexpr std::size_t kNegative = 1;
 
-    CountedWindowSum positive_;
-    CountedWindowSum negative_;
+    explicit Mfi(std::size_t n) : flows_(n) {}
+
+    CountedWindowSums<2> flows_;  // positive and negative flow of each candle
     double previous_tp_ = 0.0;
     bool has_previous_ = false;
 };

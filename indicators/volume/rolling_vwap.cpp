@@ -23,18 +23,19 @@ public:
     }
 
     std::optional<double> update(const Candle& c) {
-        price_volume_.push(typical_price(c) * c.volume);
-        volume_.push(c.volume);
-        if (!volume_.full() || volume_.all_zero()) return std::nullopt;
-        return price_volume_.sum() / volume_.sum();
+        sums_.push({typical_price(c) * c.volume, c.volume});
+        if (!sums_.full() || sums_.all_zero(kVolume)) return std::nullopt;
+        return sums_.sum(kPriceVolume) / sums_.sum(kVolume);
     }
-    std::size_t warmup_period() const { return volume_.length(); }
+    std::size_t warmup_period() const { return sums_.length(); }
 
 private:
-    explicit RollingVwap(std::size_t n) : price_volume_(n), volume_(n) {}
+    static constexpr std::size_t kPriceVolume = 0;
+    static constexpr std::size_t kVolume = 1;
 
-    CountedWindowSum price_volume_;
-    CountedWindowSum volume_;
+    explicit RollingVwap(std::size_t n) : sums_(n) {}
+
+    CountedWindowSums<2> sums_;  // tp · volume and volume of each candle
 };
 
 IndicatorRow rolling_vwap_row() {
