@@ -155,7 +155,7 @@ def test_constructor_bounds_that_build(name, params):
      ("VolumeWeightedMacd", [3, 10, 4], 13), ("VolumeWeightedMacd", [3, 10, 1], 10), ("DemandIndex", [5], 6),
      ("BetterVolume", [5], 5), ("TradeVolumeIndex", [0], 2), ("Tsv", [5], 6)],
 )
-def test_first_value_on_a_random_walk(name, params, warmup, orcl):
+def test_first_value_on_recorded_candles(name, params, warmup, orcl):
     got = values(name, params, bars_of(orcl, 60))
     assert indicators.Indicator(name, params).warmup_period == warmup
     assert next(i for i, v in enumerate(got) if v is not None) + 1 == warmup
