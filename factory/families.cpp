@@ -10,6 +10,8 @@ void register_volatility(FamilyRows& rows);
 void register_cycles(FamilyRows& rows);
 void register_market_profile(FamilyRows& rows);
 void register_candlestick(FamilyRows& rows);
+void register_volume(FamilyRows& rows);
+void register_demark(FamilyRows& rows);
 
 void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "statistics"); register_statistics(family); }
@@ -18,6 +20,8 @@ void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "cycles"); register_cycles(family); }
     { FamilyRows family(rows, "market_profile"); register_market_profile(family); }
     { FamilyRows family(rows, "candlestick"); register_candlestick(family); }
+    { FamilyRows family(rows, "volume"); register_volume(family); }
+    { FamilyRows family(rows, "demark"); register_demark(family); }
 }
 
 }  // namespace plenko
