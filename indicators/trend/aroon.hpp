@@ -26,23 +26,21 @@ public:
     static Expected<Aroon, IndicatorError> create(std::size_t period);
 
     std::optional<double> update(const Candle& c) {
-        highs_.push(c.high);
-        lows_.push(c.low);
-        if (!highs_.full()) return std::nullopt;
-        out_ = {line(highs_.age()), line(lows_.age())};
+        window_.push(c.high, c.low);
+        if (!window_.full()) return std::nullopt;
+        out_ = {line(window_.max_age()), line(window_.min_age())};
         return out_[0];
     }
-    std::size_t warmup_period() const { return highs_.length(); }
+    std::size_t warmup_period() const { return window_.length(); }
     std::span<const double> field_values() const { return out_; }
 
 private:
-    explicit Aroon(std::size_t n) : highs_(n + 1), lows_(n + 1), nf_(static_cast<double>(n)) {}
+    explicit Aroon(std::size_t n) : window_(n + 1), nf_(static_cast<double>(n)) {}
 
     // The position counted from the oldest of the n + 1 candles is n − age.
     double line(std::size_t age) const { return 100.0 * (nf_ - static_cast<double>(age)) / nf_; }
 
-    SlidingMax highs_;
-    SlidingMin lows_;
+    SlidingBounds window_;  // highest high and lowest low of n + 1 candles
     double nf_;
     std::array<double, 2> out_{NAN, NAN};
 };

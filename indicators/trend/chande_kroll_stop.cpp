@@ -28,30 +28,26 @@ public:
                                                             std::size_t stop_length);
 
     std::optional<double> update(const Candle& c) {
-        highs_.push(c.high);
-        lows_.push(c.low);
+        extremes_.push(c.high, c.low);
         const auto atr = atr_.update(c);
         if (!atr) return std::nullopt;
         const double distance = multiplier_ * *atr;
-        high_stops_.push(highs_.value() - distance);
-        low_stops_.push(lows_.value() + distance);
-        if (!high_stops_.full()) return std::nullopt;
-        out_ = {low_stops_.value(), high_stops_.value()};
+        stops_.push(extremes_.max() - distance, extremes_.min() + distance);
+        if (!stops_.full()) return std::nullopt;
+        out_ = {stops_.min(), stops_.max()};
         return out_[0];
     }
-    std::size_t warmup_period() const { return sat_sub(sat_add(atr_.length(), high_stops_.length()), 1); }
+    std::size_t warmup_period() const { return sat_sub(sat_add(atr_.length(), stops_.length()), 1); }
     std::span<const double> field_values() const { return out_; }
 
 private:
     ChandeKrollStop(std::size_t p, double multiplier, std::size_t q)
-        : highs_(p), lows_(p), atr_(p), multiplier_(multiplier), high_stops_(q), low_stops_(q) {}
+        : extremes_(p), atr_(p), multiplier_(multiplier), stops_(q) {}
 
-    SlidingMax highs_;
-    SlidingMin lows_;
+    SlidingBounds extremes_;  // highest high and lowest low over p
     WilderAtr atr_;
     double multiplier_;
-    SlidingMax high_stops_;
-    SlidingMin low_stops_;
+    SlidingBounds stops_;  // highest high stop and lowest low stop over q
     std::array<double, 2> out_{NAN, NAN};
 };
 

@@ -25,22 +25,20 @@ public:
     static Expected<ChandelierExit, IndicatorError> create(std::size_t period, double multiplier);
 
     std::optional<double> update(const Candle& c) {
-        highs_.push(c.high);
-        lows_.push(c.low);
+        extremes_.push(c.high, c.low);
         const auto atr = atr_.update(c);
         if (!atr) return std::nullopt;
         const double distance = multiplier_ * *atr;
-        out_ = {highs_.value() - distance, lows_.value() + distance};
+        out_ = {extremes_.max() - distance, extremes_.min() + distance};
         return out_[0];
     }
     std::size_t warmup_period() const { return atr_.length(); }
     std::span<const double> field_values() const { return out_; }
 
 private:
-    ChandelierExit(std::size_t n, double multiplier) : highs_(n), lows_(n), atr_(n), multiplier_(multiplier) {}
+    ChandelierExit(std::size_t n, double multiplier) : extremes_(n), atr_(n), multiplier_(multiplier) {}
 
-    SlidingMax highs_;
-    SlidingMin lows_;
+    SlidingBounds extremes_;  // highest high and lowest low
     WilderAtr atr_;
     double multiplier_;
     std::array<double, 2> out_{NAN, NAN};

@@ -22,10 +22,9 @@ public:
 
     std::optional<double> update(const Candle& c) {
         ranges_.push(true_range_.update(c));
-        highs_.push(c.high);
-        lows_.push(c.low);
+        extremes_.push(c.high, c.low);
         if (!ranges_.full()) return std::nullopt;
-        const double span = highs_.value() - lows_.value();
+        const double span = extremes_.max() - extremes_.min();
         // A flat window is the sideways extreme: the ratio's limit is +∞.
         if (span == 0.0) return 100.0;
         return 100.0 * std::log10(ranges_.sum() / span) / log10_n_;
@@ -34,12 +33,11 @@ public:
 
 private:
     explicit ChoppinessIndex(std::size_t n)
-        : ranges_(n), highs_(n), lows_(n), log10_n_(std::log10(static_cast<double>(n))) {}
+        : ranges_(n), extremes_(n), log10_n_(std::log10(static_cast<double>(n))) {}
 
     TrueRangeCore true_range_;
     WindowSum ranges_;
-    SlidingMax highs_;
-    SlidingMin lows_;
+    SlidingBounds extremes_;  // highest high and lowest low
     double log10_n_;
 };
 

@@ -24,20 +24,18 @@ public:
     static Expected<DonchianStop, IndicatorError> create(std::size_t period);
 
     std::optional<double> update(const Candle& c) {
-        highs_.push(c.high);
-        lows_.push(c.low);
-        if (!highs_.full()) return std::nullopt;
-        out_ = {lows_.value(), highs_.value()};
+        extremes_.push(c.high, c.low);
+        if (!extremes_.full()) return std::nullopt;
+        out_ = {extremes_.min(), extremes_.max()};
         return out_[0];
     }
-    std::size_t warmup_period() const { return highs_.length(); }
+    std::size_t warmup_period() const { return extremes_.length(); }
     std::span<const double> field_values() const { return out_; }
 
 private:
-    explicit DonchianStop(std::size_t n) : highs_(n), lows_(n) {}
+    explicit DonchianStop(std::size_t n) : extremes_(n) {}
 
-    SlidingMax highs_;
-    SlidingMin lows_;
+    SlidingBounds extremes_;  // highest high and lowest low
     std::array<double, 2> out_{NAN, NAN};
 };
 

@@ -45,23 +45,24 @@ public:
         const double prev_high = prev_high_;
         remember(c);
         if (!downs_.full()) return std::nullopt;
-        // The stops hang off the previous candle.
-        const double long_level = prev_low - multiplier_ * average(downs_);
-        const double short_level = prev_high + multiplier_ * average(ups_);
+        // The stops hang off the previous candle; each side's level is
+        // formed only when that side needs it.
+        const auto long_level = [&] { return prev_low - multiplier_ * average(downs_); };
+        const auto short_level = [&] { return prev_high + multiplier_ * average(ups_); };
         if (!started_) {
             started_ = true;
-            stop_ = long_level;
+            stop_ = long_level();
         } else if (long_) {
-            stop_ = max_keeping_numbers(stop_, long_level);
+            stop_ = max_keeping_numbers(stop_, long_level());
         } else {
-            stop_ = min_keeping_numbers(stop_, short_level);
+            stop_ = min_keeping_numbers(stop_, short_level());
         }
         if (long_ && stop_ > c.close) {
             long_ = false;
-            stop_ = short_level;
+            stop_ = short_level();
         } else if (!long_ && stop_ < c.close) {
             long_ = true;
-            stop_ = long_level;
+            stop_ = long_level();
         }
         out_ = {stop_, long_ ? 1.0 : -1.0};
         return out_[0];

@@ -19,22 +19,20 @@ public:
     static Expected<VerticalHorizontalFilter, IndicatorError> create(std::size_t period);
 
     std::optional<double> update(double close) {
-        highest_.push(close);
-        lowest_.push(close);
+        closes_.push(close, close);
         if (has_previous_) path_.push(std::fabs(close - previous_));
         previous_ = close;
         has_previous_ = true;
-        if (!highest_.full()) return std::nullopt;
+        if (!closes_.full()) return std::nullopt;
         if (path_.nonzero() == 0) return 0.0;
-        return (highest_.value() - lowest_.value()) / path_.sum();
+        return (closes_.max() - closes_.min()) / path_.sum();
     }
-    std::size_t warmup_period() const { return highest_.length(); }
+    std::size_t warmup_period() const { return closes_.length(); }
 
 private:
-    explicit VerticalHorizontalFilter(std::size_t n) : highest_(n + 1), lowest_(n + 1), path_(n) {}
+    explicit VerticalHorizontalFilter(std::size_t n) : closes_(n + 1), path_(n) {}
 
-    SlidingMax highest_;
-    SlidingMin lowest_;
+    SlidingBounds closes_;  // highest and lowest of the last n + 1 closes
     WindowSum path_;  // the n changes between the n + 1 closes
     double previous_ = 0.0;
     bool has_previous_ = false;

@@ -38,8 +38,10 @@ public:
         }
         const double up = c.high - prev_high_;
         const double down = prev_low_ - c.low;
-        const double plus = up > down && up > 0.0 ? up : 0.0;
-        const double minus = down > up && down > 0.0 ? down : 0.0;
+        // Selected without branching: which move wins is data, and a branch
+        // on it mispredicts about every other bar.
+        const double plus = (up > down) & (up > 0.0) ? up : 0.0;
+        const double minus = (down > up) & (down > 0.0) ? down : 0.0;
         const double tr = true_range(c.high, c.low, prev_close_);
         remember(c);
         if (summed_ < n_) {
