@@ -7,6 +7,7 @@
 // stop is below the close. A turn starts the new side's stop afresh from its
 // own formula; the test also runs on the first value (bar n + 1).
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -37,10 +38,8 @@ public:
             has_previous_ = true;
             return std::nullopt;
         }
-        const double down = prev_low_ - c.low;
-        const double up = c.high - prev_high_;
-        downs_.push(down > 0.0 ? down : 0.0);
-        ups_.push(up > 0.0 ? up : 0.0);
+        downs_.push(std::max(prev_low_ - c.low, 0.0));
+        ups_.push(std::max(c.high - prev_high_, 0.0));
         const double prev_low = prev_low_;
         const double prev_high = prev_high_;
         remember(c);

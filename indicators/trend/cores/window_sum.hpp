@@ -26,8 +26,10 @@ public:
     explicit WindowSum(std::size_t n) : sum_(n) {}
 
     void push(double x) {
-        if (sum_.full() && sum_.window().oldest() != 0.0) --nonzero_;
-        if (x != 0.0) ++nonzero_;
+        // Counted without branching: whether a term is 0 is data, and
+        // penetrations or moves are 0 on about every other bar.
+        const bool leaves = sum_.full() && sum_.window().oldest() != 0.0;
+        nonzero_ = nonzero_ + static_cast<std::size_t>(x != 0.0) - static_cast<std::size_t>(leaves);
         sum_.update(x);
     }
 
