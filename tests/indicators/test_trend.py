@@ -20,8 +20,8 @@ from numpy.lib.stride_tricks import sliding_window_view
 
 from tarsel_plenko import indicators
 
-from conftest import (HISTORIES, MAX_PERIOD, MAX_PERIOD_TEXT, ZERO_PERIOD_TEXT, error_text, invalid_parameters,
-                      load_history, same_bits)
+from conftest import (HISTORIES, MAX_PERIOD, MAX_PERIOD_TEXT, error_text, invalid_parameters, load_history,
+                      same_bits)
 
 MULT_TEXT = "multiplier must be greater than zero"
 BIG = float(2 ** 53)
