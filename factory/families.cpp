@@ -12,6 +12,7 @@ void register_market_profile(FamilyRows& rows);
 void register_candlestick(FamilyRows& rows);
 void register_volume(FamilyRows& rows);
 void register_demark(FamilyRows& rows);
+void register_trend(FamilyRows& rows);
 
 void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "statistics"); register_statistics(family); }
@@ -22,6 +23,7 @@ void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "candlestick"); register_candlestick(family); }
     { FamilyRows family(rows, "volume"); register_volume(family); }
     { FamilyRows family(rows, "demark"); register_demark(family); }
+    { FamilyRows family(rows, "trend"); register_trend(family); }
 }
 
 }  // namespace plenko
