@@ -1,0 +1,59 @@
+// DerivativeOscillator: the RSI(p) smoothed twice by exponential averages (e1, then e2) into ds; ds − SMA_g(ds).
+
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/exponential_average.hpp"
+#include "indicators/blocks/relative_strength.hpp"
+#include "indicators/core/checked.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/periods.hpp"
+#include "indicators/momentum/cores/window_average.hpp"
+
+namespace plenko {
+
+class DerivativeOscillator {
+public:
+    static Expected<DerivativeOscillator, IndicatorError> create(std::size_t rsi_length, std::size_t first,
+                                                                 std::size_t second, std::size_t signal) {
+        if (auto ok = check_periods({rsi_length, first, second, signal}); !ok) return unexpected(ok.error());
+        return DerivativeOscillator(rsi_length, first, second, signal);
+    }
+
+    std::optional<double> update(double close) {
+        const auto rsi = strength_.update(close);
+        if (!rsi) return std::nullopt;
+        const auto e1 = first_.update(*rsi);
+        if (!e1) return std::nullopt;
+        const auto ds = second_.update(*e1);
+        if (!ds) return std::nullopt;
+        const auto signal = signal_.update(*ds);
+        if (!signal) return std::nullopt;
+        return *ds - *signal;
+    }
+    // p + e1 + e2 + g − 2: each stage's first value is the next one's first input.
+    std::size_t warmup_period() const {
+        return sat_sub(sat_add(sat_add(sat_add(strength_.length(), first_.length()), second_.length()),
+                               signal_.length()),
+                       2);
+    }
+
+private:
+    DerivativeOscillator(std::size_t p, std::size_t e1, std::size_t e2, std::size_t g)
+        : strength_(p), first_(e1), second_(e2), signal_(g) {}
+
+    RelativeStrength strength_;
+    ExponentialAverage first_;
+    ExponentialAverage second_;
+    WindowAverage signal_;
+};
+
+IndicatorRow derivative_oscillator_row() {
+    return make_row<DerivativeOscillator, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize,
+                    ParamKind::Usize>(
+        "DerivativeOscillator", {14, 5, 3, 9}, "RSI(p) smoothed by EMA(e1) and EMA(e2) into ds; ds − SMA(g) of ds");
+}
+
+}  // namespace plenko
