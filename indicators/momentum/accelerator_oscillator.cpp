@@ -13,8 +13,9 @@
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
 #include "indicators/momentum/cores/awesome.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -27,18 +28,18 @@ public:
     }
 
     std::optional<double> update(const Candle& c) {
-        const auto ao = ao_.update(c);
-        if (!ao) return std::nullopt;
-        const auto signal = signal_.update(*ao);
-        if (!signal) return std::nullopt;
-        return *ao - *signal;
+        const Maybe ao = maybe(ao_.update(c));
+        if (!ao.has) return std::nullopt;
+        const Maybe signal = signal_.update(ao.value);
+        if (!signal.has) return std::nullopt;
+        return ao.value - signal.value;
     }
     std::size_t warmup_period() const { return sat_sub(sat_add(ao_.warmup_period(), signal_.length()), 1); }
 
 private:
     AcceleratorOscillator(std::size_t fast, std::size_t slow, std::size_t signal) : ao_(fast, slow), signal_(signal) {}
     Awesome ao_;
-    WindowAverage signal_;
+    WindowSum signal_;
 };
 
 IndicatorRow accelerator_oscillator_row() {

@@ -7,6 +7,7 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
 
 namespace plenko {
@@ -20,10 +21,10 @@ public:
     }
 
     std::optional<double> update(double close) {
-        const auto f = fast_.update(close);
-        const auto s = slow_.update(close);
-        if (!f || !s) return std::nullopt;
-        return *f - *s;
+        const Maybe f = maybe(fast_.update(close));
+        const Maybe s = maybe(slow_.update(close));
+        if (!f.has || !s.has) return std::nullopt;
+        return f.value - s.value;
     }
     std::size_t warmup_period() const { return slow_.length(); }
 

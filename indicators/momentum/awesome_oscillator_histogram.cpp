@@ -10,6 +10,7 @@
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
 #include "indicators/momentum/cores/awesome.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
 
 namespace plenko {
@@ -27,11 +28,11 @@ public:
     }
 
     std::optional<double> update(const Candle& c) {
-        const auto ao = ao_.update(c);
-        if (!ao) return std::nullopt;
-        values_.push(*ao);
+        const Maybe ao = maybe(ao_.update(c));
+        if (!ao.has) return std::nullopt;
+        values_.push(ao.value);
         if (!values_.full()) return std::nullopt;
-        return *ao - values_.oldest();
+        return ao.value - values_.oldest();
     }
     std::size_t warmup_period() const { return sat_sub(sat_add(ao_.warmup_period(), values_.length()), 1); }
 

@@ -17,6 +17,7 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
 
 namespace plenko {
@@ -51,7 +52,7 @@ private:
 };
 
 std::optional<double> ConnorsRsi::update(double close) {
-    const auto price_part = closes_rsi_.update(close);
+    const Maybe price_part = maybe(closes_rsi_.update(close));
     if (!has_previous_) {
         previous_ = close;
         has_previous_ = true;
@@ -64,11 +65,11 @@ std::optional<double> ConnorsRsi::update(double close) {
     } else {
         streak_ = 0.0;
     }
-    const auto streak_part = streak_rsi_.update(streak_);
-    const auto rank_part = rank_of_new_return(close);
+    const Maybe streak_part = maybe(streak_rsi_.update(streak_));
+    const Maybe rank_part = maybe(rank_of_new_return(close));
     previous_ = close;
-    if (!price_part || !streak_part || !rank_part) return std::nullopt;
-    return (*price_part + *streak_part + *rank_part) / 3.0;
+    if (!price_part.has || !streak_part.has || !rank_part.has) return std::nullopt;
+    return (price_part.value + streak_part.value + rank_part.value) / 3.0;
 }
 
 std::optional<double> ConnorsRsi::rank_of_new_return(double close) {

@@ -10,6 +10,7 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
 #include "indicators/momentum/cores/rate_of_change.hpp"
 
@@ -23,10 +24,10 @@ public:
     }
 
     std::optional<double> update(double close) {
-        const auto old1 = first_.update(close);
-        const auto old2 = second_.update(close);
-        if (!old1 || !old2) return std::nullopt;
-        return average_.update(percent_change(close, *old1) + percent_change(close, *old2));
+        const Maybe old1 = maybe(first_.update(close));
+        const Maybe old2 = maybe(second_.update(close));
+        if (!old1.has || !old2.has) return std::nullopt;
+        return average_.update(percent_change(close, old1.value) + percent_change(close, old2.value));
     }
     std::size_t warmup_period() const { return sat_add(std::max(first_.lag(), second_.lag()), average_.length()); }
 

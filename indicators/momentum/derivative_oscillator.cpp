@@ -9,8 +9,9 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -23,15 +24,15 @@ public:
     }
 
     std::optional<double> update(double close) {
-        const auto rsi = strength_.update(close);
-        if (!rsi) return std::nullopt;
-        const auto e1 = first_.update(*rsi);
-        if (!e1) return std::nullopt;
-        const auto ds = second_.update(*e1);
-        if (!ds) return std::nullopt;
-        const auto signal = signal_.update(*ds);
-        if (!signal) return std::nullopt;
-        return *ds - *signal;
+        const Maybe rsi = maybe(strength_.update(close));
+        if (!rsi.has) return std::nullopt;
+        const Maybe e1 = maybe(first_.update(rsi.value));
+        if (!e1.has) return std::nullopt;
+        const Maybe ds = maybe(second_.update(e1.value));
+        if (!ds.has) return std::nullopt;
+        const Maybe signal = signal_.update(ds.value);
+        if (!signal.has) return std::nullopt;
+        return ds.value - signal.value;
     }
     // p + e1 + e2 + g − 2: each stage's first value is the next one's first input.
     std::size_t warmup_period() const {
@@ -47,7 +48,7 @@ private:
     RelativeStrength strength_;
     ExponentialAverage first_;
     ExponentialAverage second_;
-    WindowAverage signal_;
+    WindowSum signal_;
 };
 
 IndicatorRow derivative_oscillator_row() {

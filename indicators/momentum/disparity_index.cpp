@@ -8,7 +8,8 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -20,16 +21,16 @@ public:
     }
 
     std::optional<double> update(double close) {
-        const auto mean = average_.update(close);
-        if (!mean) return std::nullopt;
-        if (*mean == 0.0) return 0.0;
-        return 100.0 * (close - *mean) / *mean;
+        const Maybe mean = average_.update(close);
+        if (!mean.has) return std::nullopt;
+        if (mean.value == 0.0) return 0.0;
+        return 100.0 * (close - mean.value) / mean.value;
     }
     std::size_t warmup_period() const { return average_.length(); }
 
 private:
     explicit DisparityIndex(std::size_t n) : average_(n) {}
-    WindowAverage average_;  // exactly 0 over a window of zero closes
+    WindowSum average_;  // exactly 0 over a window of zero closes
 };
 
 IndicatorRow disparity_index_row() {

@@ -9,8 +9,9 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/rate_of_change.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -22,10 +23,10 @@ public:
     }
 
     std::optional<double> update(double close) {
-        const auto old = shifted_.update(close);
-        const auto mean = average_.update(close);
-        if (!old || !mean) return std::nullopt;
-        return *old - *mean;
+        const Maybe old = maybe(shifted_.update(close));
+        const Maybe mean = average_.update(close);
+        if (!old.has || !mean.has) return std::nullopt;
+        return old.value - mean.value;
     }
     std::size_t warmup_period() const { return std::max(average_.length(), sat_add(shifted_.lag(), 1)); }
 
@@ -33,7 +34,7 @@ private:
     explicit Dpo(std::size_t n) : shifted_(n / 2 + 1), average_(n) {}
 
     LaggedClose shifted_;  // the close ⌊n/2⌋ + 1 bars back
-    WindowAverage average_;
+    WindowSum average_;
 };
 
 IndicatorRow dpo_row() {

@@ -18,7 +18,8 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -45,7 +46,7 @@ private:
 
     double n_;
     ShiftedMoments<2> closes_;  // the last 5 closes
-    WindowAverage sigmas_;      // the last 10 σ (exactly 0 when all are 0)
+    WindowSum sigmas_;      // the last 10 σ (exactly 0 when all are 0)
     RingWindow<double> changes_;
     double previous_ = 0.0;
     bool has_previous_ = false;
@@ -66,16 +67,18 @@ std::optional<double> DynamicMomentumIndex::update(double close) {
     closes_.push(close);
     if (!closes_.full()) return std::nullopt;
     const double sigma = closes_.std_dev();
-    const auto average = sigmas_.update(sigma);
-    if (!average || !changes_.full()) return std::nullopt;
+    const Maybe average = sigmas_.update(sigma);
+    if (!average.has || !changes_.full()) return std::nullopt;
 
-    const std::size_t length = dynamic_length(sigma, *average);
+    const std::size_t length = dynamic_length(sigma, average.value);
     double up = 0.0;
     double down = 0.0;
+    // Adding +0 for the changes of the other side leaves a sum's bits as they
+    // are (neither sum is ever −0), and keeps the loop free of branches.
     for (std::size_t i = kLongest - length; i < kLongest; ++i) {
         const double change = changes_[i];
-        if (change > 0.0) up = up + change;
-        if (change < 0.0) down = down - change;
+        up = up + (change > 0.0 ? change : 0.0);
+        down = down + (change < 0.0 ? -change : 0.0);
     }
     const double total = up + down;
     if (total == 0.0) return 50.0;

@@ -11,6 +11,7 @@
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
 #include "indicators/momentum/cores/macd_lines.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
 
 namespace plenko {
@@ -27,18 +28,19 @@ public:
     }
 
     std::optional<double> update(double close) {
-        const auto ema = ema_.update(close);
-        const auto lines = lines_.update(close);
+        const Maybe ema = maybe(ema_.update(close));
+        const bool lines = lines_.update(close);
         const bool had_both = has_previous_;
-        has_previous_ = ema && lines;
+        has_previous_ = ema.has && lines;
         if (!has_previous_) return std::nullopt;
+        const double histogram = lines_.values().histogram;
         const double previous_ema = previous_ema_;
         const double previous_histogram = previous_histogram_;
-        previous_ema_ = *ema;
-        previous_histogram_ = lines->histogram;
+        previous_ema_ = ema.value;
+        previous_histogram_ = histogram;
         if (!had_both) return std::nullopt;
-        if (*ema > previous_ema && lines->histogram > previous_histogram) return 1.0;
-        if (*ema < previous_ema && lines->histogram < previous_histogram) return -1.0;
+        if (ema.value > previous_ema && histogram > previous_histogram) return 1.0;
+        if (ema.value < previous_ema && histogram < previous_histogram) return -1.0;
         return 0.0;
     }
     std::size_t warmup_period() const { return warmup_; }

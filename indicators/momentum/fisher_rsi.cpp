@@ -11,6 +11,7 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 
 namespace plenko {
 
@@ -22,9 +23,9 @@ public:
     }
 
     std::optional<double> update(double close) {
-        const auto rsi = strength_.update(close);
-        if (!rsi) return std::nullopt;
-        double y = (*rsi - 50.0) / 50.0;
+        const Maybe rsi = maybe(strength_.update(close));
+        if (!rsi.has) return std::nullopt;
+        double y = (rsi.value - 50.0) / 50.0;
         if (y < -0.999) y = -0.999;
         if (y > 0.999) y = 0.999;
         return 0.5 * std::log((1.0 + y) / (1.0 - y));

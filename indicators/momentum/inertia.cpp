@@ -15,6 +15,7 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
 #include "indicators/volatility/rvi_volatility.hpp"
 
@@ -32,9 +33,9 @@ public:
     }
 
     std::optional<double> update(const Candle& c) {
-        const auto rvi = volatility_ ? volatility_->update(c.close) : std::optional<double>(50.0);
-        if (!rvi) return std::nullopt;
-        fit_.push(*rvi);
+        const Maybe rvi = volatility_ ? maybe(volatility_->update(c.close)) : Maybe{50.0, true};
+        if (!rvi.has) return std::nullopt;
+        fit_.push(rvi.value);
         if (!fit_.full()) return std::nullopt;
         return fit_.value_at(static_cast<double>(fit_.length()) - 1.0);
     }

@@ -13,7 +13,7 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -26,8 +26,8 @@ public:
 
     std::optional<double> update(const Candle& c) {
         const bool rising = c.close > c.open;
-        ups_.update(rising ? c.close - c.open : 0.0);
-        downs_.update(rising ? 0.0 : c.open - c.close);
+        ups_.push(rising ? c.close - c.open : 0.0);
+        downs_.push(rising ? 0.0 : c.open - c.close);
         if (!ups_.full()) return std::nullopt;
         if (!ups_.any_nonzero() && !downs_.any_nonzero()) return 50.0;
         const double up = ups_.sum();
@@ -39,8 +39,8 @@ public:
 
 private:
     explicit IntradayMomentumIndex(std::size_t n) : ups_(n), downs_(n) {}
-    WindowAverage ups_;
-    WindowAverage downs_;
+    WindowSum ups_;
+    WindowSum downs_;
 };
 
 IndicatorRow intraday_momentum_index_row() {

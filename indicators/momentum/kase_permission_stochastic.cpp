@@ -14,8 +14,9 @@
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
 #include "indicators/momentum/cores/candle_range.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -31,11 +32,11 @@ public:
     std::optional<double> update(const Candle& c) {
         range_.push(c);
         if (!range_.full()) return std::nullopt;
-        const auto fast = fast_.update(raw_stochastic(c.close, range_.highest(), range_.lowest()));
-        if (!fast) return std::nullopt;
-        const auto slow = slow_.update(*fast);
-        if (!slow) return std::nullopt;
-        out_ = {*fast, *slow};
+        const Maybe fast = fast_.update(raw_stochastic(c.close, range_.highest(), range_.lowest()));
+        if (!fast.has) return std::nullopt;
+        const Maybe slow = slow_.update(fast.value);
+        if (!slow.has) return std::nullopt;
+        out_ = {fast.value, slow.value};
         return out_[0];
     }
     std::size_t warmup_period() const {
@@ -47,8 +48,8 @@ private:
     KasePermissionStochastic(std::size_t n, std::size_t m) : range_(n), fast_(m), slow_(m) {}
 
     CandleRange range_;
-    WindowAverage fast_;
-    WindowAverage slow_;
+    WindowSum fast_;
+    WindowSum slow_;
     std::array<double, 2> out_{NAN, NAN};
 };
 

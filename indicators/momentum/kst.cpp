@@ -14,9 +14,10 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
 #include "indicators/momentum/cores/rate_of_change.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -24,12 +25,12 @@ namespace {
 
 struct SmoothedRoc {
     LaggedClose lagged;
-    WindowAverage average;
+    WindowSum average;
 
-    std::optional<double> update(double close) {
-        const auto old = lagged.update(close);
-        if (!old) return std::nullopt;
-        return average.update(percent_change(close, *old));
+    Maybe update(double close) {
+        const Maybe old = maybe(lagged.update(close));
+        if (!old.has) return {0.0, false};
+        return average.update(percent_change(close, old.value));
     }
     std::size_t warmup() const { return sat_add(lagged.lag(), average.length()); }
 };
@@ -44,21 +45,21 @@ public:
                                                 std::size_t s1, std::size_t s2, std::size_t s3, std::size_t s4,
                                                 std::size_t signal) {
         if (auto ok = check_periods({r1, r2, r3, r4, s1, s2, s3, s4, signal}); !ok) return unexpected(ok.error());
-        return Kst({SmoothedRoc{LaggedClose(r1), WindowAverage(s1)}, SmoothedRoc{LaggedClose(r2), WindowAverage(s2)},
-                    SmoothedRoc{LaggedClose(r3), WindowAverage(s3)}, SmoothedRoc{LaggedClose(r4), WindowAverage(s4)}},
+        return Kst({SmoothedRoc{LaggedClose(r1), WindowSum(s1)}, SmoothedRoc{LaggedClose(r2), WindowSum(s2)},
+                    SmoothedRoc{LaggedClose(r3), WindowSum(s3)}, SmoothedRoc{LaggedClose(r4), WindowSum(s4)}},
                    signal);
     }
 
     std::optional<double> update(double close) {
-        const auto a = rocs_[0].update(close);
-        const auto b = rocs_[1].update(close);
-        const auto c = rocs_[2].update(close);
-        const auto d = rocs_[3].update(close);
-        if (!a || !b || !c || !d) return std::nullopt;
-        const double kst = *a + 2.0 * *b + 3.0 * *c + 4.0 * *d;
-        const auto signal = signal_.update(kst);
-        if (!signal) return std::nullopt;
-        out_ = {kst, *signal};
+        const Maybe a = rocs_[0].update(close);
+        const Maybe b = rocs_[1].update(close);
+        const Maybe c = rocs_[2].update(close);
+        const Maybe d = rocs_[3].update(close);
+        if (!a.has || !b.has || !c.has || !d.has) return std::nullopt;
+        const double kst = a.value + 2.0 * b.value + 3.0 * c.value + 4.0 * d.value;
+        const Maybe signal = signal_.update(kst);
+        if (!signal.has) return std::nullopt;
+        out_ = {kst, signal.value};
         return out_[0];
     }
     std::size_t warmup_period() const {
@@ -72,7 +73,7 @@ private:
     Kst(std::array<SmoothedRoc, 4> rocs, std::size_t signal) : rocs_(std::move(rocs)), signal_(signal) {}
 
     std::array<SmoothedRoc, 4> rocs_;
-    WindowAverage signal_;
+    WindowSum signal_;
     std::array<double, 2> out_{NAN, NAN};
 };
 

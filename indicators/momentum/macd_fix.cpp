@@ -29,9 +29,9 @@ public:
     }
 
     std::optional<double> update(double close) {
-        const auto v = lines_.update(close);
-        if (!v) return std::nullopt;
-        out_ = {v->macd, v->signal, v->histogram};
+        if (!lines_.update(close)) return std::nullopt;
+        const MacdValues& v = lines_.values();
+        out_ = {v.macd, v.signal, v.histogram};
         return out_[0];
     }
     std::size_t warmup_period() const { return sat_sub(sat_add(kSlowLength, signal_length_), 1); }

@@ -24,9 +24,8 @@ public:
     }
 
     std::optional<double> update(double close) {
-        const auto v = lines_.update(close);
-        if (!v) return std::nullopt;
-        return v->histogram;
+        if (!lines_.update(close)) return std::nullopt;
+        return lines_.values().histogram;
     }
     std::size_t warmup_period() const { return warmup_; }
 

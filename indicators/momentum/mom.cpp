@@ -8,6 +8,7 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/rate_of_change.hpp"
 
 namespace plenko {
@@ -20,9 +21,9 @@ public:
     }
 
     std::optional<double> update(double close) {
-        const auto old = lagged_.update(close);
-        if (!old) return std::nullopt;
-        return close - *old;
+        const Maybe old = maybe(lagged_.update(close));
+        if (!old.has) return std::nullopt;
+        return close - old.value;
     }
     std::size_t warmup_period() const { return sat_add(lagged_.lag(), 1); }
 

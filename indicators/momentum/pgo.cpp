@@ -13,7 +13,8 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -25,11 +26,11 @@ public:
     }
 
     std::optional<double> update(const Candle& c) {
-        const auto range = range_average_.update(true_range_.update(c));
-        const auto mean = average_.update(c.close);
-        if (!range || !mean) return std::nullopt;
-        if (*range > 0.0) {
-            value_ = (c.close - *mean) / *range;
+        const Maybe range = maybe(range_average_.update(true_range_.update(c)));
+        const Maybe mean = average_.update(c.close);
+        if (!range.has || !mean.has) return std::nullopt;
+        if (range.value > 0.0) {
+            value_ = (c.close - mean.value) / range.value;
             has_value_ = true;
         }
         if (!has_value_) return std::nullopt;
@@ -42,7 +43,7 @@ private:
 
     TrueRangeCore true_range_;
     ExponentialAverage range_average_;
-    WindowAverage average_;
+    WindowSum average_;
     double value_ = 0.0;
     bool has_value_ = false;
 };

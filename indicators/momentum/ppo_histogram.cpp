@@ -9,6 +9,7 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/percentage_price.hpp"
 
 namespace plenko {
@@ -22,11 +23,11 @@ public:
     }
 
     std::optional<double> update(double close) {
-        const auto ppo = ppo_.update(close);
-        if (!ppo) return std::nullopt;
-        const auto signal = signal_.update(*ppo);
-        if (!signal) return std::nullopt;
-        return *ppo - *signal;
+        const Maybe ppo = maybe(ppo_.update(close));
+        if (!ppo.has) return std::nullopt;
+        const Maybe signal = maybe(signal_.update(ppo.value));
+        if (!signal.has) return std::nullopt;
+        return ppo.value - signal.value;
     }
     std::size_t warmup_period() const { return sat_sub(sat_add(ppo_.slow_length(), signal_.length()), 1); }
 

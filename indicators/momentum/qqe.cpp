@@ -24,6 +24,7 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
 
 namespace plenko {
@@ -68,22 +69,22 @@ private:
 };
 
 std::optional<double> Qqe::update(double close) {
-    const auto rsi = strength_.update(close);
-    if (!rsi) return std::nullopt;
-    const auto r_opt = smoothing_.update(*rsi);
-    if (!r_opt) return std::nullopt;
-    const double r = *r_opt;
+    const Maybe rsi = maybe(strength_.update(close));
+    if (!rsi.has) return std::nullopt;
+    const Maybe rsi_ma = maybe(smoothing_.update(rsi.value));
+    if (!rsi_ma.has) return std::nullopt;
+    const double r = rsi_ma.value;
     const bool had_previous = has_previous_rsi_ma_;
     const double previous = previous_rsi_ma_;
     previous_rsi_ma_ = r;
     has_previous_rsi_ma_ = true;
     if (!had_previous) return std::nullopt;
 
-    const auto smoothed = first_width_.update(std::fabs(r - previous));
-    if (!smoothed) return std::nullopt;
-    const auto width_average = second_width_.update(*smoothed);
-    if (!width_average) return std::nullopt;
-    const double w = *width_average * factor_;
+    const Maybe smoothed = maybe(first_width_.update(std::fabs(r - previous)));
+    if (!smoothed.has) return std::nullopt;
+    const Maybe width_average = maybe(second_width_.update(smoothed.value));
+    if (!width_average.has) return std::nullopt;
+    const double w = width_average.value * factor_;
 
     if (!started_) {
         long_band_ = r - w;

@@ -8,7 +8,7 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -19,12 +19,16 @@ public:
         return Qstick(period);
     }
 
-    std::optional<double> update(const Candle& c) { return average_.update(c.close - c.open); }
+    std::optional<double> update(const Candle& c) {
+        average_.push(c.close - c.open);
+        if (!average_.full()) return std::nullopt;
+        return average_.mean();
+    }
     std::size_t warmup_period() const { return average_.length(); }
 
 private:
     explicit Qstick(std::size_t n) : average_(n) {}
-    WindowAverage average_;  // exactly 0 over a window of doji bodies
+    WindowSum average_;  // exactly 0 over a window of doji bodies
 };
 
 IndicatorRow qstick_row() {

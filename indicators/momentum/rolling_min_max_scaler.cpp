@@ -4,12 +4,11 @@
 #include <cstddef>
 #include <optional>
 
-#include "indicators/blocks/ring_window.hpp"
-#include "indicators/blocks/window_extremes.hpp"
 #include "indicators/blocks/window_length.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/sliding_extremes.hpp"
 
 namespace plenko {
 
@@ -24,8 +23,8 @@ public:
     std::optional<double> update(double close) {
         closes_.push(close);
         if (!closes_.full()) return std::nullopt;
-        const double highest = window_max(closes_);
-        const double lowest = window_min(closes_);
+        const double highest = closes_.highest();
+        const double lowest = closes_.lowest();
         if (highest == lowest) return 0.5;
         return (close - lowest) / (highest - lowest);
     }
@@ -33,7 +32,7 @@ public:
 
 private:
     explicit RollingMinMaxScaler(std::size_t n) : closes_(n) {}
-    RingWindow<double> closes_;
+    SlidingExtremes closes_;
 };
 
 IndicatorRow rolling_min_max_scaler_row() {

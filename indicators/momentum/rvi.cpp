@@ -15,7 +15,7 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -39,8 +39,8 @@ public:
         bodies_.push(c.close - c.open);
         ranges_.push(c.high - c.low);
         if (!bodies_.full()) return std::nullopt;
-        numerators_.update(symmetric_weighted(bodies_));
-        denominators_.update(symmetric_weighted(ranges_));
+        numerators_.push(symmetric_weighted(bodies_));
+        denominators_.push(symmetric_weighted(ranges_));
         if (!numerators_.full()) return std::nullopt;
         const double den = denominators_.sum();
         if (denominators_.any_nonzero() && den > 0.0) {
@@ -57,8 +57,8 @@ private:
 
     RingWindow<double> bodies_;  // close − open of the last four candles
     RingWindow<double> ranges_;  // high − low of the last four candles
-    WindowAverage numerators_;
-    WindowAverage denominators_;
+    WindowSum numerators_;
+    WindowSum denominators_;
     double value_ = 0.0;
     bool has_value_ = false;
 };

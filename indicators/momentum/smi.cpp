@@ -12,6 +12,7 @@
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
 #include "indicators/momentum/cores/candle_range.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
 
 namespace plenko {
@@ -28,14 +29,14 @@ public:
         if (!range_.full()) return std::nullopt;
         const double highest = range_.highest();
         const double lowest = range_.lowest();
-        const auto rel1 = relative_first_.update(c.close - safe_midpoint(highest, lowest));
-        const auto span1 = span_first_.update(highest - lowest);
-        if (!rel1 || !span1) return std::nullopt;
-        const auto rel = relative_second_.update(*rel1);
-        const auto span = span_second_.update(*span1);
-        if (!rel || !span) return std::nullopt;
-        if (*span == 0.0) return 0.0;
-        return 100.0 * *rel / (0.5 * *span);
+        const Maybe rel1 = maybe(relative_first_.update(c.close - safe_midpoint(highest, lowest)));
+        const Maybe span1 = maybe(span_first_.update(highest - lowest));
+        if (!rel1.has || !span1.has) return std::nullopt;
+        const Maybe rel = maybe(relative_second_.update(rel1.value));
+        const Maybe span = maybe(span_second_.update(span1.value));
+        if (!rel.has || !span.has) return std::nullopt;
+        if (span.value == 0.0) return 0.0;
+        return 100.0 * rel.value / (0.5 * span.value);
     }
     std::size_t warmup_period() const {
         return sat_sub(sat_add(sat_add(range_.length(), relative_first_.length()), relative_second_.length()), 2);

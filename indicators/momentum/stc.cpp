@@ -10,13 +10,13 @@
 #include <optional>
 
 #include "indicators/blocks/exponential_average.hpp"
-#include "indicators/blocks/ring_window.hpp"
-#include "indicators/blocks/window_extremes.hpp"
 #include "indicators/core/checked.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
+#include "indicators/momentum/cores/sliding_extremes.hpp"
 
 namespace plenko {
 
@@ -27,21 +27,21 @@ class SmoothedStochastic {
 public:
     explicit SmoothedStochastic(std::size_t c) : values_(c) {}
 
-    std::optional<double> update(double x, double factor) {
+    Maybe update(double x, double factor) {
         values_.push(x);
-        if (!values_.full()) return std::nullopt;
-        const double highest = window_max(values_);
-        const double lowest = window_min(values_);
+        if (!values_.full()) return {0.0, false};
+        const double highest = values_.highest();
+        const double lowest = values_.lowest();
         const double k = highest > lowest ? 100.0 * (x - lowest) / (highest - lowest) : 0.0;
         smoothed_ = started_ ? smoothed_ + factor * (k - smoothed_) : k;
         started_ = true;
-        return smoothed_;
+        return {smoothed_, true};
     }
 
     std::size_t length() const { return values_.length(); }
 
 private:
-    RingWindow<double> values_;
+    SlidingExtremes values_;
     double smoothed_ = 0.0;
     bool started_ = false;
 };
@@ -60,16 +60,16 @@ public:
     }
 
     std::optional<double> update(double close) {
-        const auto f = fast_.update(close);
-        const auto s = slow_.update(close);
-        if (!f || !s) return std::nullopt;
-        const auto p1 = first_.update(*f - *s, factor_);
-        if (!p1) return std::nullopt;
-        const auto p2 = second_.update(*p1, factor_);
-        if (!p2) return std::nullopt;
-        if (*p2 < 0.0) return 0.0;
-        if (*p2 > 100.0) return 100.0;
-        return *p2;
+        const Maybe f = maybe(fast_.update(close));
+        const Maybe s = maybe(slow_.update(close));
+        if (!f.has || !s.has) return std::nullopt;
+        const Maybe p1 = first_.update(f.value - s.value, factor_);
+        if (!p1.has) return std::nullopt;
+        const Maybe p2 = second_.update(p1.value, factor_);
+        if (!p2.has) return std::nullopt;
+        if (p2.value < 0.0) return 0.0;
+        if (p2.value > 100.0) return 100.0;
+        return p2.value;
     }
     std::size_t warmup_period() const {
         return sat_sub(sat_add(slow_.length(), sat_mul(2, first_.length())), 2);

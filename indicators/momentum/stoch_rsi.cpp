@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "indicators/blocks/relative_strength.hpp"
-#include "indicators/blocks/ring_window.hpp"
-#include "indicators/blocks/window_extremes.hpp"
 #include "indicators/core/checked.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
+#include "indicators/momentum/cores/sliding_extremes.hpp"
 
 namespace plenko {
 
@@ -22,14 +22,14 @@ public:
     }
 
     std::optional<double> update(double close) {
-        const auto rsi = strength_.update(close);
-        if (!rsi) return std::nullopt;
-        values_.push(*rsi);
+        const Maybe rsi = maybe(strength_.update(close));
+        if (!rsi.has) return std::nullopt;
+        values_.push(rsi.value);
         if (!values_.full()) return std::nullopt;
-        const double highest = window_max(values_);
-        const double lowest = window_min(values_);
+        const double highest = values_.highest();
+        const double lowest = values_.lowest();
         if (highest == lowest) return 50.0;
-        return 100.0 * (*rsi - lowest) / (highest - lowest);
+        return 100.0 * (rsi.value - lowest) / (highest - lowest);
     }
     std::size_t warmup_period() const { return sat_add(strength_.length(), values_.length()); }
 
@@ -37,7 +37,7 @@ private:
     StochRsi(std::size_t p, std::size_t k) : strength_(p), values_(k) {}
 
     RelativeStrength strength_;
-    RingWindow<double> values_;  // the last k RSI values
+    SlidingExtremes values_;  // the last k RSI values
 };
 
 IndicatorRow stoch_rsi_row() {

@@ -14,8 +14,9 @@
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
 #include "indicators/momentum/cores/candle_range.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -32,9 +33,9 @@ public:
         range_.push(c);
         if (!range_.full()) return std::nullopt;
         const double k = raw_stochastic(c.close, range_.highest(), range_.lowest());
-        const auto d = average_.update(k);
-        if (!d) return std::nullopt;
-        out_ = {k, *d};
+        const Maybe d = average_.update(k);
+        if (!d.has) return std::nullopt;
+        out_ = {k, d.value};
         return out_[0];
     }
     std::size_t warmup_period() const { return sat_sub(sat_add(range_.length(), average_.length()), 1); }
@@ -44,7 +45,7 @@ private:
     Stochastic(std::size_t k, std::size_t d) : range_(k), average_(d) {}
 
     CandleRange range_;
-    WindowAverage average_;
+    WindowSum average_;
     std::array<double, 2> out_{NAN, NAN};
 };
 

@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <optional>
 
-#include "indicators/blocks/ring_window.hpp"
-#include "indicators/blocks/window_extremes.hpp"
 #include "indicators/blocks/window_length.hpp"
 #include "indicators/core/candle.hpp"
 #include "indicators/core/checked.hpp"
@@ -13,6 +11,7 @@
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
 #include "indicators/momentum/cores/cci_window.hpp"
+#include "indicators/momentum/cores/sliding_extremes.hpp"
 
 namespace plenko {
 
@@ -29,8 +28,8 @@ public:
         const double cci = window_.value();
         values_.push(cci);
         if (!values_.full()) return std::nullopt;
-        const double highest = window_max(values_);
-        const double lowest = window_min(values_);
+        const double highest = values_.highest();
+        const double lowest = values_.lowest();
         if (highest == lowest) return 50.0;
         return 100.0 * (cci - lowest) / (highest - lowest);
     }
@@ -39,7 +38,7 @@ public:
 private:
     explicit StochasticCci(std::size_t n) : window_(n), values_(n) {}
     CciWindow window_;
-    RingWindow<double> values_;  // the last n CCI values
+    SlidingExtremes values_;  // the last n CCI values
 };
 
 IndicatorRow stochastic_cci_row() {

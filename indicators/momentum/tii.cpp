@@ -13,8 +13,9 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -26,11 +27,11 @@ public:
     }
 
     std::optional<double> update(double close) {
-        const auto mean = average_.update(close);
-        if (!mean) return std::nullopt;
-        const double deviation = close - *mean;
-        positive_.update(deviation > 0.0 ? deviation : 0.0);
-        negative_.update(-deviation > 0.0 ? -deviation : 0.0);
+        const Maybe mean = average_.update(close);
+        if (!mean.has) return std::nullopt;
+        const double deviation = close - mean.value;
+        positive_.push(deviation > 0.0 ? deviation : 0.0);
+        negative_.push(-deviation > 0.0 ? -deviation : 0.0);
         if (!positive_.full()) return std::nullopt;
         if (!positive_.any_nonzero() && !negative_.any_nonzero()) return 50.0;
         const double pos = positive_.sum();
@@ -46,9 +47,9 @@ public:
 private:
     Tii(std::size_t p, std::size_t m) : average_(p), positive_(m), negative_(m) {}
 
-    WindowAverage average_;
-    WindowAverage positive_;  // sums of the last m deviations above and below the average
-    WindowAverage negative_;
+    WindowSum average_;
+    WindowSum positive_;  // sums of the last m deviations above and below the average
+    WindowSum negative_;
 };
 
 IndicatorRow tii_row() {

@@ -10,6 +10,7 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
 
 namespace plenko {
@@ -29,14 +30,14 @@ public:
         }
         const double m = close - previous_;
         previous_ = close;
-        const auto num1 = signed_first_.update(m);
-        const auto den1 = magnitude_first_.update(std::fabs(m));
-        if (!num1 || !den1) return std::nullopt;
-        const auto num = signed_second_.update(*num1);
-        const auto den = magnitude_second_.update(*den1);
-        if (!num || !den) return std::nullopt;
-        if (*den == 0.0) return 0.0;
-        return 100.0 * *num / *den;
+        const Maybe num1 = maybe(signed_first_.update(m));
+        const Maybe den1 = maybe(magnitude_first_.update(std::fabs(m)));
+        if (!num1.has || !den1.has) return std::nullopt;
+        const Maybe num = maybe(signed_second_.update(num1.value));
+        const Maybe den = maybe(magnitude_second_.update(den1.value));
+        if (!num.has || !den.has) return std::nullopt;
+        if (den.value == 0.0) return 0.0;
+        return 100.0 * num.value / den.value;
     }
     std::size_t warmup_period() const { return sat_add(signed_first_.length(), signed_second_.length()); }
 

@@ -17,27 +17,28 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
 namespace {
 
 struct PressureRatio {
-    WindowAverage pressure;
-    WindowAverage range;
+    WindowSum pressure;
+    WindowSum range;
 
     explicit PressureRatio(std::size_t n) : pressure(n), range(n) {}
 
     // Σbp/Σtr once the window is full; 0.5 while no true range in it is non-zero.
-    std::optional<double> update(double bp, double tr) {
-        pressure.update(bp);
-        range.update(tr);
-        if (!range.full()) return std::nullopt;
+    Maybe update(double bp, double tr) {
+        pressure.push(bp);
+        range.push(tr);
+        if (!range.full()) return {0.0, false};
         const double total = range.sum();
-        if (!range.any_nonzero() || !(total > 0.0)) return 0.5;
-        return pressure.sum() / total;
+        if (!range.any_nonzero() || !(total > 0.0)) return {0.5, true};
+        return {pressure.sum() / total, true};
     }
 };
 
@@ -61,11 +62,11 @@ public:
         const double bp = c.close - floor;
         const double tr = max_keeping_numbers(c.high, previous_close_) - floor;
         previous_close_ = c.close;
-        const auto s = short_.update(bp, tr);
-        const auto m = medium_.update(bp, tr);
-        const auto l = long_.update(bp, tr);
-        if (!s || !m || !l) return std::nullopt;
-        return 100.0 * (4.0 * *s + 2.0 * *m + *l) / 7.0;
+        const Maybe s = short_.update(bp, tr);
+        const Maybe m = medium_.update(bp, tr);
+        const Maybe l = long_.update(bp, tr);
+        if (!s.has || !m.has || !l.has) return std::nullopt;
+        return 100.0 * (4.0 * s.value + 2.0 * m.value + l.value) / 7.0;
     }
     std::size_t warmup_period() const {
         return sat_add(std::max({short_.range.length(), medium_.range.length(), long_.range.length()}), 1);

@@ -20,8 +20,9 @@
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
 #include "indicators/momentum/cores/cci_window.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 #include "indicators/momentum/cores/periods.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -36,18 +37,18 @@ public:
 
     std::optional<double> update(const Candle& c) {
         const double ap = typical_price(c);
-        const auto esa = centre_.update(ap);
-        if (!esa) return std::nullopt;
-        const auto d = deviation_.update(std::fabs(ap - *esa));
-        if (!d) return std::nullopt;
+        const Maybe esa = maybe(centre_.update(ap));
+        if (!esa.has) return std::nullopt;
+        const Maybe d = maybe(deviation_.update(std::fabs(ap - esa.value)));
+        if (!d.has) return std::nullopt;
         constexpr double tolerance = 16.0 * std::numeric_limits<double>::epsilon();
-        const double scale = std::fabs(*esa) > 1.0 ? std::fabs(*esa) : 1.0;
-        const double ci = *d <= scale * tolerance ? 0.0 : (ap - *esa) / (0.015 * *d);
-        const auto wt1 = wave_.update(ci);
-        if (!wt1) return std::nullopt;
-        const auto wt2 = signal_.update(*wt1);
-        if (!wt2) return std::nullopt;
-        out_ = {*wt1, *wt2};
+        const double scale = std::fabs(esa.value) > 1.0 ? std::fabs(esa.value) : 1.0;
+        const double ci = d.value <= scale * tolerance ? 0.0 : (ap - esa.value) / (0.015 * d.value);
+        const Maybe wt1 = maybe(wave_.update(ci));
+        if (!wt1.has) return std::nullopt;
+        const Maybe wt2 = signal_.update(wt1.value);
+        if (!wt2.has) return std::nullopt;
+        out_ = {wt1.value, wt2.value};
         return out_[0];
     }
     // esa at p, d at 2p − 1, wt1 at 2p + q − 2, wt2 at 2p + q + r − 3.
@@ -62,7 +63,7 @@ private:
     ExponentialAverage centre_;
     ExponentialAverage deviation_;
     ExponentialAverage wave_;
-    WindowAverage signal_;
+    WindowSum signal_;
     std::array<double, 2> out_{NAN, NAN};
 };
 

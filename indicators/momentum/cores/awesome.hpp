@@ -10,7 +10,8 @@
 
 #include "indicators/blocks/midpoint.hpp"
 #include "indicators/core/candle.hpp"
-#include "indicators/momentum/cores/window_average.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
+#include "indicators/momentum/cores/window_sum.hpp"
 
 namespace plenko {
 
@@ -20,18 +21,18 @@ public:
 
     std::optional<double> update(const Candle& c) {
         const double m = safe_midpoint(c.high, c.low);
-        const auto f = fast_.update(m);
-        const auto s = slow_.update(m);
-        if (!f || !s) return std::nullopt;
-        return *f - *s;
+        const Maybe f = fast_.update(m);
+        const Maybe s = slow_.update(m);
+        if (!f.has || !s.has) return std::nullopt;
+        return f.value - s.value;
     }
 
     // The bar of the first value: the longer of the two lengths.
     std::size_t warmup_period() const { return std::max(fast_.length(), slow_.length()); }
 
 private:
-    WindowAverage fast_;
-    WindowAverage slow_;
+    WindowSum fast_;
+    WindowSum slow_;
 };
 
 }  // namespace plenko

@@ -1,32 +1,27 @@
 #pragma once
-// The highest high and the lowest low of the last n candles, by a scan of two
-// rings (a NaN never wins; none is stored, candles are validated first).
+// The highest high and the lowest low of the last n candles (monotonic
+// queues: the same values a scan of the window gives, in O(1) amortised).
 // Shared by Stochastic, KasePermissionStochastic, WilliamsR and Smi.
 
 #include <cstddef>
 
-#include "indicators/blocks/ring_window.hpp"
-#include "indicators/blocks/window_extremes.hpp"
 #include "indicators/core/candle.hpp"
+#include "indicators/momentum/cores/sliding_extremes.hpp"
 
 namespace plenko {
 
 class CandleRange {
 public:
-    explicit CandleRange(std::size_t n) : highs_(n), lows_(n) {}
+    explicit CandleRange(std::size_t n) : extremes_(n) {}
 
-    void push(const Candle& c) {
-        highs_.push(c.high);
-        lows_.push(c.low);
-    }
-    bool full() const { return highs_.full(); }
-    std::size_t length() const { return highs_.length(); }
-    double highest() const { return window_max(highs_); }
-    double lowest() const { return window_min(lows_); }
+    void push(const Candle& c) { extremes_.push(c.high, c.low); }
+    bool full() const { return extremes_.full(); }
+    std::size_t length() const { return extremes_.length(); }
+    double highest() const { return extremes_.highest(); }
+    double lowest() const { return extremes_.lowest(); }
 
 private:
-    RingWindow<double> highs_;
-    RingWindow<double> lows_;
+    SlidingExtremes extremes_;
 };
 
 // 100·(close − LL)/(HH − LL), 50 when HH = LL: the raw stochastic.

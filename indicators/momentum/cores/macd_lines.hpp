@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "indicators/momentum/cores/maybe.hpp"
+
 namespace plenko {
 
 struct MacdValues {
@@ -23,20 +25,25 @@ public:
     MacdLines(Fast fast, Slow slow, Signal signal)
         : fast_(std::move(fast)), slow_(std::move(slow)), signal_(std::move(signal)) {}
 
-    std::optional<MacdValues> update(double x) {
-        const auto f = fast_.update(x);
-        const auto s = slow_.update(x);
-        if (!f || !s) return std::nullopt;
-        const double macd = *f - *s;
-        const auto signal = signal_.update(macd);
-        if (!signal) return std::nullopt;
-        return MacdValues{macd, *signal, macd - *signal};
+    // True when the three lines exist after this input; values() has them.
+    bool update(double x) {
+        const Maybe f = maybe(fast_.update(x));
+        const Maybe s = maybe(slow_.update(x));
+        if (!f.has || !s.has) return false;
+        const double macd = f.value - s.value;
+        const Maybe signal = maybe(signal_.update(macd));
+        if (!signal.has) return false;
+        values_ = {macd, signal.value, macd - signal.value};
+        return true;
     }
+
+    const MacdValues& values() const { return values_; }
 
 private:
     Fast fast_;
     Slow slow_;
     Signal signal_;
+    MacdValues values_{0.0, 0.0, 0.0};
 };
 
 }  // namespace plenko

@@ -11,6 +11,7 @@
 #include "indicators/blocks/window_length.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
 
 namespace plenko {
 
@@ -26,11 +27,11 @@ public:
     PercentagePrice(std::size_t fast, std::size_t slow) : fast_(fast), slow_(slow) {}
 
     std::optional<double> update(double close) {
-        const auto f = fast_.update(close);
-        const auto s = slow_.update(close);
-        if (!f || !s) return std::nullopt;
-        if (*s == 0.0) return 0.0;
-        return 100.0 * (*f - *s) / *s;
+        const Maybe f = maybe(fast_.update(close));
+        const Maybe s = maybe(slow_.update(close));
+        if (!f.has || !s.has) return std::nullopt;
+        if (s.value == 0.0) return 0.0;
+        return 100.0 * (f.value - s.value) / s.value;
     }
 
     std::size_t slow_length() const { return slow_.length(); }
