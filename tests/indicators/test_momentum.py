@@ -15,6 +15,7 @@ an RSI range within 1e-12 of its maximum, equal typical prices), the
 averages of %K that still hold such a bar, and ULTOSC bars where a true-range
 sum is 0 (TA-Lib then drops that term)."""
 
+import functools
 import math
 import resource
 from fractions import Fraction
@@ -902,13 +903,30 @@ def test_dynamic_momentum_index_length_follows_the_volatility_ratio(orcl_closes)
     assert [g for g in got if g is not None] == pytest.approx([w for w in want if w is not None], rel=1e-12)
 
 
-def test_dynamic_momentum_index_without_volatility_uses_n():
-    # ten σ of 0 (a ≤ 0): σ/a counts as 1 and L = n = 7 (clamped to [5, 30])
-    closes = [1.0] * 40 + [2.0, 1.0, 3.0]
-    got = over_closes("DynamicMomentumIndex", [7], closes)
-    assert got[39] == 50.0
-    # on the step to 2.0, σ > 0 but a ≤ 0 still counts σ/a as 1: the last 7 moves hold one up
-    assert got[40] == 100.0
+def steps(start, *runs):
+    """Closes from `start` moving by each (change, count) run."""
+    out = [start]
+    for change, count in runs:
+        for _ in range(count):
+            out.append(out[-1] + change)
+    return out
+
+
+@pytest.mark.parametrize(
+    "closes, n, want",
+    [
+        # the last 14 closes equal: all ten σ are 0, σ/a counts as 1 and L = n = 20,
+        # which reaches the five rises but none of the falls before them
+        (steps(50.0, (-1.0, 15), (1.0, 6), (0.0, 15)), 20, 100.0),
+        # five equal closes after moves: σ = 0 < a, n/(σ/a) = +∞ clamps to 30:
+        # 10 rises and 14 falls among the last 30 changes
+        (steps(50.0, (-1.0, 16), (1.0, 10), (0.0, 6)), 14, 100.0 * 10.0 / 24.0),
+        # flat throughout: 50
+        ([7.25] * 31, 14, 50.0),
+    ],
+)
+def test_dynamic_momentum_index_degenerate_ratios(closes, n, want):
+    assert over_closes("DynamicMomentumIndex", [n], closes)[-1] == pytest.approx(want, rel=1e-15)
 
 
 # ---- warm-ups ---------------------------------------------------------------------
@@ -948,3 +966,267 @@ def test_every_member_has_a_warmup_case():
                 and indicators.describe(n)["name"] == n}
     assert len(momentum) == 54
     assert momentum == {n for n, _, _ in WARMUPS}
+
+
+# ---- constructor checks ---------------------------------------------------------
+
+def bad(name, text):
+    return invalid_parameters(name, f"invalid period: {text}")
+
+
+def too_long(name):
+    return invalid_parameters(name, MAX_PERIOD_TEXT)
+
+
+MOMENTUM = sorted(n for n in indicators.names()
+                  if indicators.describe(n)["family"] == "momentum" and indicators.describe(n)["name"] == n)
+
+# Every window length takes the MAX_PERIOD bound, also those of Rmi, Pmo,
+# StochRsi, FisherRsi, ConnorsRsi, UltimateOscillator and
+# AwesomeOscillatorHistogram; it comes before the member's own checks.
+LENGTH_BOUNDS = [(name, i) for name in MOMENTUM for i, kind in enumerate(indicators.describe(name)["params"])
+                 if kind == "usize"]
+
+
+@pytest.mark.parametrize("name, index", LENGTH_BOUNDS, ids=[f"{n}#{i}" for n, i in LENGTH_BOUNDS])
+def test_every_length_is_bounded(name, index):
+    params = list(indicators.describe(name)["typical_params"])
+    params[index] = MAX_PERIOD + 1
+    assert error_text(name, params) == too_long(name)
+
+
+FAST_SLOW = "fast period must be strictly less than slow period"
+
+ERRORS = [
+    ("Apo", [26, 12], bad("Apo", "APO fast period must be strictly less than slow")),
+    ("Apo", [12, 12], bad("Apo", "APO fast period must be strictly less than slow")),
+    ("Ppo", [12, 12], bad("Ppo", "PPO fast period must be < slow period")),
+    ("PpoHistogram", [26, 12, 9], bad("PpoHistogram", "PPO fast period must be < slow period")),
+    ("MacdIndicator", [26, 12, 9], bad("MacdIndicator", FAST_SLOW)),
+    ("MacdIndicator", [12, 12, 9], bad("MacdIndicator", FAST_SLOW)),
+    ("Macd", [26, 12, 9], bad("MacdIndicator", FAST_SLOW)),  # the alias reports its target
+    ("MacdIndicator", [26, 12, MAX_PERIOD + 1], too_long("MacdIndicator")),  # lengths first
+    ("MacdHistogram", [26, 12, 9], bad("MacdHistogram", FAST_SLOW)),
+    ("ElderImpulse", [13, 26, 12, 9], bad("ElderImpulse", FAST_SLOW)),
+    ("ZeroLagMacd", [26, 12, 9], bad("ZeroLagMacd", "ZeroLagMACD fast period must be strictly less than slow")),
+    ("Stc", [50, 23, 10, 0.5], bad("Stc", "STC fast period must be strictly less than slow")),
+    ("Stc", [50, 23, 10, 0.0], bad("Stc", "STC fast period must be strictly less than slow")),
+    *[("Stc", [23, 50, 10, f], bad("Stc", "STC factor must be a finite value in (0, 1]")) for f in (0.0, -0.5, 1.5)],
+    ("Pmo", [1, 20], bad("Pmo", "PMO smoothing periods must be >= 2")),
+    ("Pmo", [35, 1], bad("Pmo", "PMO smoothing periods must be >= 2")),
+    ("Pmo", [1, MAX_PERIOD + 1], too_long("Pmo")),
+    *[("Qqe", [14, 5, f], bad("Qqe", "QQE factor must be a finite positive value")) for f in (0.0, -4.236)],
+    ("AwesomeOscillator", [34, 5], bad("AwesomeOscillator", "AO fast period must be strictly less than slow")),
+    ("AwesomeOscillatorHistogram", [5, 5, 1],
+     bad("AwesomeOscillatorHistogram", "AwesomeOscillatorHistogram fast must be strictly less than slow")),
+    ("AdaptiveCci", [1], bad("AdaptiveCci", "adaptive CCI needs period >= 2")),
+    ("TrendStrengthIndex", [1], bad("TrendStrengthIndex", "period must be >= 2 for a regression")),
+    ("RollingMinMaxScaler", [1], bad("RollingMinMaxScaler", "min-max scaler needs period >= 2")),
+    ("Inertia", [14, 1], bad("Inertia", "linear regression needs period >= 2")),
+    ("Inertia", [MAX_PERIOD + 1, 1], too_long("Inertia")),
+    ("Rsi", [2.5], invalid_parameters("Rsi", "parameter #0 must be a positive integer, got 2.5")),
+    ("Kst", [10, 15, 20, 30, 10, 10, 10, 15], invalid_parameters("Kst", "missing parameter #8")),
+    ("Qqe", [14, 5, math.inf], invalid_parameters("Qqe", "parameter #2 must be finite")),
+]
+
+
+@pytest.mark.parametrize("name, params, text", ERRORS, ids=[f"{n}{p}" for n, p, _ in ERRORS])
+def test_constructor_error_texts(name, params, text):
+    assert error_text(name, params) == text
+
+
+@pytest.mark.parametrize(
+    "name, params",
+    [("Rsi", [MAX_PERIOD]), ("AcceleratorOscillator", [34, 5, 5]), ("Inertia", [1, 2]), ("Stc", [23, 50, 10, 1.0]),
+     ("Pmo", [2, 2]), ("Qqe", [14, 5, 1e-300]), ("UltimateOscillator", [28, 14, 7]), ("Ppo", [1, 2]),
+     ("Kst", [10, 15, 20, 30, 10, 10, 10, MAX_PERIOD, 9]), ("ConnorsRsi", [MAX_PERIOD, MAX_PERIOD, MAX_PERIOD])],
+)
+def test_boundary_parameters_are_accepted(name, params):
+    assert indicators.Indicator(name, params).warmup_period >= 1
+
+
+def test_macd_is_the_same_indicator_as_macd_indicator(orcl_bars):
+    for field in ("macd", "signal", "histogram"):
+        same_values(over_candles("Macd", [5, 13, 4], orcl_bars, field),
+                    over_candles("MacdIndicator", [5, 13, 4], orcl_bars, field))
+
+
+# Pairs whose fast length must stay below the slow one.
+ORDERED = {"Apo": (0, 1), "Ppo": (0, 1), "PpoHistogram": (0, 1), "MacdIndicator": (0, 1), "MacdHistogram": (0, 1),
+           "ZeroLagMacd": (0, 1), "ElderImpulse": (1, 2), "Stc": (0, 1), "AwesomeOscillator": (0, 1),
+           "AwesomeOscillatorHistogram": (0, 1)}
+
+
+def test_the_longest_windows_allocate_nothing_up_front():
+    before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+    keep = []
+    for name in MOMENTUM:
+        d = indicators.describe(name)
+        params = [MAX_PERIOD if kind == "usize" else p for kind, p in zip(d["params"], d["typical_params"])]
+        if name in ORDERED:
+            params[ORDERED[name][0]] = MAX_PERIOD - 1
+        ind = indicators.Indicator(name, params)
+        for c in (1.0, 2.0, 3.0):
+            assert ind.update(0, c, c, c, c, 1.0) is None or name in ("AnchoredRsi", "BalanceOfPower", "Pmo")
+        keep.append(ind)
+    assert len(keep) == 54
+    assert resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before < 64 * 1024  # KiB
+
+
+# ---- agreement with TA-Lib on the recorded histories -----------------------------
+
+def runs_since(flags):
+    """For each bar, how many bars ago a flag was last raised (a large number if never)."""
+    out, last = np.empty(len(flags), dtype=np.int64), -10**9
+    for i, f in enumerate(flags):
+        last = i if f else last
+        out[i] = i - last
+    return out
+
+
+def rolling(values, n, f):
+    """f over each window of n values (f takes an array of windows and an axis), placed at its last bar."""
+    out = np.full(len(values), np.nan)
+    out[n - 1:] = f(np.lib.stride_tricks.sliding_window_view(values, n), axis=1)
+    return out
+
+
+def flat_range(d, n):
+    return rolling(d["high"], n, np.max) == rolling(d["low"], n, np.min)
+
+
+def flat_typical(d, n):
+    """Typical prices equal to within 1e-12: TA-Lib forms them with other
+    roundings, so an ulp apart here can be equal there (and read 0)."""
+    tp = (d["high"] + d["low"] + d["close"]) / 3.0
+    spread = rolling(tp, n, np.max) - rolling(tp, n, np.min)
+    return spread <= 1e-12 * rolling(np.abs(tp), n, np.max)
+
+
+def flat_from_start(d):
+    return np.cumsum(np.abs(np.diff(d["close"], prepend=d["close"][0]))) == 0
+
+
+def flat_rsi_window(d, p, k):
+    r = talib.RSI(d["close"], p)
+    top = rolling(r, k, np.max)
+    return (top - rolling(r, k, np.min)) <= 1e-12 * top
+
+
+def ultosc_zero_range(d, lengths):
+    prev = np.concatenate([[np.nan], d["close"][:-1]])
+    tr = np.fmax(d["high"], prev) - np.fmin(d["low"], prev)
+    return np.any([rolling(tr, n, np.sum) == 0 for n in lengths], axis=0)
+
+
+@functools.lru_cache(maxsize=None)
+def history_of(name):
+    return load_history(name)
+
+
+def price_scale(d):
+    return float(np.median(np.abs(d["close"])))
+
+
+def ema_of(values, n, start):
+    """TA-Lib's EMA of values[start:], placed back on the bars."""
+    out = np.full(len(values), np.nan)
+    out[start:] = talib.EMA(np.ascontiguousarray(values[start:]), n)
+    return out
+
+
+def sma_of(values, n, start):
+    out = np.full(len(values), np.nan)
+    out[start:] = talib.SMA(np.ascontiguousarray(values[start:]), n)
+    return out
+
+
+def macd_by_emas(c, f, s, g):
+    m = talib.EMA(c, f) - talib.EMA(c, s)
+    return m, ema_of(m, g, s - 1)
+
+
+def awesome_by_smas(d, f, s):
+    m = (d["high"] + d["low"]) * 0.5
+    return talib.SMA(m, f) - talib.SMA(m, s)
+
+
+# name, params, field, peer(d) -> values, scale(d), first bar compared (0-based, None: our first value), mask(d)
+HUNDRED = (lambda d: 100.0)
+ONE = (lambda d: 1.0)
+PEERS = [
+    *[("Mom", [n], None, lambda d, n=n: talib.MOM(d["close"], n), price_scale, None, None) for n in (1, 10)],
+    *[("Roc", [n], None, lambda d, n=n: talib.ROC(d["close"], n), ONE, None, None) for n in (1, 10)],
+    ("Rocp", [10], None, lambda d: talib.ROCP(d["close"], 10), ONE, None, None),
+    ("Rocr", [10], None, lambda d: talib.ROCR(d["close"], 10), ONE, None, None),
+    ("Rocr100", [10], None, lambda d: talib.ROCR100(d["close"], 10), ONE, None, None),
+    *[("Rsi", [n], None, lambda d, n=n: talib.RSI(d["close"], n), HUNDRED, None, flat_from_start) for n in (2, 14)],
+    ("Trix", [15], None, lambda d: talib.TRIX(d["close"], 15), ONE, None, None),
+    *[("WilliamsR", [n], None, lambda d, n=n: talib.WILLR(d["high"], d["low"], d["close"], n), HUNDRED, None,
+       lambda d, n=n: flat_range(d, n)) for n in (2, 14)],
+    *[("Cci", [n], None, lambda d, n=n: talib.CCI(d["high"], d["low"], d["close"], n), HUNDRED, None,
+       lambda d, n=n: flat_typical(d, n)) for n in (2, 20)],
+    ("BalanceOfPower", [], None, lambda d: talib.BOP(d["open"], d["high"], d["low"], d["close"]), ONE, None, None),
+    *[("IntradayMomentumIndex", [n], None, lambda d, n=n: talib.IMI(d["open"], d["close"], n), HUNDRED, None, None)
+      for n in (2, 14)],
+    ("Apo", [12, 26], None, lambda d: talib.APO(d["close"], 12, 26, 1), price_scale, None, None),
+    ("Ppo", [12, 26], None, lambda d: talib.PPO(d["close"], 12, 26, 1), ONE, None, None),
+    ("StochRsi", [14, 14], None, lambda d: talib.STOCHRSI(d["close"], 14, fastk_period=14, fastd_period=1,
+                                                            fastd_matype=0)[0], HUNDRED, None,
+     lambda d: flat_rsi_window(d, 14, 14)),
+    *[("Stochastic", [14, 3], f, lambda d, i=i: talib.STOCHF(d["high"], d["low"], d["close"], 14, 3, 0)[i],
+       HUNDRED, None, lambda d: runs_since(flat_range(d, 14)) < 3) for i, f in enumerate(("k", "d"))],
+    *[("KasePermissionStochastic", [9, 3], f,
+       lambda d, i=i: talib.STOCH(d["high"], d["low"], d["close"], 9, 3, 0, 3, 0)[i], HUNDRED, None,
+       lambda d, lag=lag: runs_since(flat_range(d, 9)) < lag) for i, f, lag in ((0, "fast", 3), (1, "slow", 5))],
+    ("UltimateOscillator", [7, 14, 28], None, lambda d: talib.ULTOSC(d["high"], d["low"], d["close"], 7, 14, 28),
+     HUNDRED, None, lambda d: ultosc_zero_range(d, (7, 14, 28))),
+    # TA-Lib's MACD seeds its averages differently; compared once that has decayed
+    *[("MacdIndicator", [12, 26, 9], f, lambda d, i=i: talib.MACD(d["close"], 12, 26, 9)[i], price_scale,
+       26 + 9 - 2 + 15 * 12, None) for i, f in enumerate(("macd", "signal", "histogram"))],
+    ("MacdHistogram", [12, 26, 9], None, lambda d: talib.MACD(d["close"], 12, 26, 9)[2], price_scale,
+     26 + 9 - 2 + 15 * 12, None),
+    *[("MacdFix", [9], f, lambda d, i=i: talib.MACDFIX(d["close"], 9)[i], price_scale, 26 + 9 - 2 + 15 * 12, None)
+      for i, f in enumerate(("macd", "signal", "histogram"))],
+    # and from the first value against compositions of TA-Lib's EMA and SMA
+    ("MacdIndicator", [12, 26, 9], "signal", lambda d: macd_by_emas(d["close"], 12, 26, 9)[1], price_scale, None,
+     None),
+    ("MacdHistogram", [5, 13, 4], None, lambda d: np.subtract(*macd_by_emas(d["close"], 5, 13, 4)), price_scale,
+     None, None),
+    ("PpoHistogram", [12, 26, 9], None,
+     lambda d: (lambda p: p - ema_of(p, 9, 25))(talib.PPO(d["close"], 12, 26, 1)), ONE, None, None),
+    ("AwesomeOscillator", [5, 34], None, lambda d: awesome_by_smas(d, 5, 34), price_scale, None, None),
+    ("AcceleratorOscillator", [5, 34, 5], None,
+     lambda d: (lambda ao: ao - sma_of(ao, 5, 33))(awesome_by_smas(d, 5, 34)), price_scale, None, None),
+    ("Qstick", [14], None, lambda d: talib.SMA(d["close"] - d["open"], 14), price_scale, None, None),
+    ("DisparityIndex", [14], None,
+     lambda d: (lambda a: 100.0 * (d["close"] - a) / a)(talib.SMA(d["close"], 14)), ONE, None, None),
+    ("Dpo", [20], None, lambda d: np.concatenate([[np.nan] * 11, d["close"][:-11]]) - talib.SMA(d["close"], 20),
+     price_scale, None, None),
+]
+
+
+# The monthly history (156 bars) is too short for the comparisons that wait for
+# TA-Lib's MACD seeding to decay (213 bars).
+PEER_RUNS = [(h, *p) for p in PEERS for h in HISTORIES if p[5] is None or h != "btcusd-monthly.csv"]
+
+
+@pytest.mark.parametrize("history, name, params, field, peer, scale, start, mask", PEER_RUNS,
+                         ids=[f"{r[1]}{r[2]}{'.' + r[3] if r[3] else ''}-{r[0].split('-')[0]}" for r in PEER_RUNS])
+def test_agrees_with_talib(history, name, params, field, peer, scale, start, mask):
+    d = history_of(history)
+    ours = indicators.compute(name, params, d)
+    theirs = np.asarray(peer(d), dtype=float)
+    warmup = indicators.Indicator(name, params).warmup_period
+    has = ours["has_value"]
+    assert not has[: warmup - 1].any() and has[warmup - 1:].all()
+    assert not np.isnan(theirs[warmup - 1]) and np.isnan(theirs[: warmup - 1]).all(), "not TA-Lib's first bar"
+    first = warmup - 1 if start is None else start
+    keep = np.zeros(len(has), dtype=bool)
+    keep[first:] = True
+    if mask is not None:
+        keep &= ~mask(d)
+    assert keep.sum() > len(has) // 3
+    got = ours["value" if field is None else field][keep]
+    want = theirs[keep]
+    assert np.all(np.abs(got - want) <= 1e-9 * np.abs(want) + 1e-9 * scale(d))
