@@ -1230,3 +1230,32 @@ def test_agrees_with_talib(history, name, params, field, peer, scale, start, mas
     got = ours["value" if field is None else field][keep]
     want = theirs[keep]
     assert np.all(np.abs(got - want) <= 1e-9 * np.abs(want) + 1e-9 * scale(d))
+
+
+def newest_extreme(values, larger):
+    """A scan from the oldest to the newest in which a later equal value wins."""
+    best = values[0]
+    for v in values[1:]:
+        if (v >= best) if larger else (v <= best):
+            best = v
+    return best
+
+
+def test_window_extremes_let_the_newest_of_equal_values_win():
+    # Highs and lows among −0, +0 and ±1: ties everywhere, and which zero holds
+    # the extreme shows in the sign of HH − close.
+    rng = np.random.default_rng(11)
+    bars = []
+    for _ in range(400):
+        a, b = rng.choice([-1.0, -0.0, 0.0, 1.0], 2)
+        high, low = (a, b) if a >= b else (b, a)
+        bars.append((low, high, low, rng.choice([high, low])))
+    for n in (1, 2, 5):
+        hh = [None if w is None else newest_extreme(w, True) for w in windows([b[1] for b in bars], n)]
+        ll = [None if w is None else newest_extreme(w, False) for w in windows([b[2] for b in bars], n)]
+        same_values(over_candles("WilliamsR", [n], bars), combine(lambda b, h, l: williams_r(b[3], h, l), bars, hh, ll))
+        same_values(over_candles("RollingMinMaxScaler", [max(n, 2)], [flat(b[1]) for b in bars]),
+                    [None if w is None else (0.5 if max(w) == min(w) else
+                                             (w[-1] - newest_extreme(w, False)) /
+                                             (newest_extreme(w, True) - newest_extreme(w, False)))
+                     for w in windows([b[1] for b in bars], max(n, 2))])
