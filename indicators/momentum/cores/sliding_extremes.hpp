@@ -37,7 +37,9 @@ public:
         }
         slot_ = slot_ + 1 == n_ ? 0 : slot_ + 1;
         if (holder_ + n_ <= seq) {
-            rescan(seq);
+            const Held h = rescan(values_.data(), n_, slot_, seq + 1 - n_);
+            best_ = h.best;
+            holder_ = h.holder;
         } else if (seq == 0 || (Larger ? x >= best_ : x <= best_)) {
             best_ = x;
             holder_ = seq;
@@ -48,21 +50,29 @@ public:
     std::size_t length() const { return n_; }
 
 private:
-    // Only once the window is full can the holder leave it; the oldest value
-    // (arrival seq − n + 1) then sits in the slot the next value will take.
-    [[gnu::noinline]] void rescan(std::uint64_t seq) {
-        std::uint64_t s = seq + 1 - n_;
-        bool first = true;
+    struct Held {
+        double best;
+        std::uint64_t holder;
+    };
+
+    // The full window's extreme, its oldest value (arrival number `first`) in
+    // `slot`, the slot the next value takes. Out of line, but not a member: a
+    // call that received `this` would let the indicator's address escape from
+    // the batch loop, whose stores to the output columns would then force
+    // every member to be reloaded from memory on each bar.
+    [[gnu::noinline]] static Held rescan(const double* values, std::size_t n, std::size_t slot, std::uint64_t first) {
+        Held h{values[slot], first};
+        std::uint64_t s = first;
         auto visit = [&](double v) {
-            if (first || (Larger ? v >= best_ : v <= best_)) {
-                best_ = v;
-                holder_ = s;
-                first = false;
+            if (Larger ? v >= h.best : v <= h.best) {
+                h.best = v;
+                h.holder = s;
             }
             ++s;
         };
-        for (std::size_t i = slot_; i < n_; ++i) visit(values_[i]);
-        for (std::size_t i = 0; i < slot_; ++i) visit(values_[i]);
+        for (std::size_t i = slot; i < n; ++i) visit(values[i]);
+        for (std::size_t i = 0; i < slot; ++i) visit(values[i]);
+        return h;
     }
 
     std::size_t n_;

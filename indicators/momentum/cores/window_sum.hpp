@@ -39,7 +39,10 @@ public:
             sum_ = x + sum_;
         }
         nonzero_ += x != 0.0 ? 1 : 0;
-        if (++since_resum_ >= resum_every_) resum();
+        if (++since_resum_ >= resum_every_) {
+            sum_ = resummed(buf_.data(), buf_.size(), full() ? head_ : 0);
+            since_resum_ = 0;
+        }
     }
 
     // push, then the mean once the window is full.
@@ -59,14 +62,16 @@ public:
     double mean() const { return sum() / nf_; }
 
 private:
-    // Oldest to newest: from the head round to the slot before it.
-    [[gnu::noinline]] void resum() {
+    // The values summed oldest to newest: from `start` round to the slot
+    // before it. Out of line, but not a member: a call that received `this`
+    // would let the object's address escape from the batch loop, whose
+    // stores to the output columns would then force every member to be
+    // reloaded from memory on each bar.
+    [[gnu::noinline]] static double resummed(const double* values, std::size_t size, std::size_t start) {
         double s = 0.0;
-        const std::size_t start = full() ? head_ : 0;
-        for (std::size_t i = start; i < buf_.size(); ++i) s += buf_[i];
-        for (std::size_t i = 0; i < start; ++i) s += buf_[i];
-        sum_ = s;
-        since_resum_ = 0;
+        for (std::size_t i = start; i < size; ++i) s += values[i];
+        for (std::size_t i = 0; i < start; ++i) s += values[i];
+        return s;
     }
 
     std::size_t n_;
