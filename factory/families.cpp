@@ -13,6 +13,7 @@ void register_candlestick(FamilyRows& rows);
 void register_volume(FamilyRows& rows);
 void register_demark(FamilyRows& rows);
 void register_trend(FamilyRows& rows);
+void register_momentum(FamilyRows& rows);
 
 void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "statistics"); register_statistics(family); }
@@ -24,6 +25,7 @@ void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "volume"); register_volume(family); }
     { FamilyRows family(rows, "demark"); register_demark(family); }
     { FamilyRows family(rows, "trend"); register_trend(family); }
+    { FamilyRows family(rows, "momentum"); register_momentum(family); }
 }
 
 }  // namespace plenko

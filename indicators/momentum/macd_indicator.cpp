@@ -1,0 +1,58 @@
+// MacdIndicator: moving-average convergence/divergence, macd = EMA_fast − EMA_slow, signal = EMA_signal(macd),
+// histogram = macd − signal; nothing before the signal exists. The value is macd.
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "indicators/blocks/exponential_average.hpp"
+#include "indicators/core/checked.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/macd_lines.hpp"
+#include "indicators/momentum/cores/periods.hpp"
+
+namespace plenko {
+
+class MacdIndicator {
+public:
+    static constexpr std::array<std::string_view, 3> field_names{"macd", "signal", "histogram"};
+
+    static Expected<MacdIndicator, IndicatorError> create(std::size_t fast, std::size_t slow, std::size_t signal) {
+        if (auto ok = check_periods({fast, slow, signal}); !ok) return unexpected(ok.error());
+        if (fast >= slow) {
+            return unexpected(IndicatorError::invalid_period("fast period must be strictly less than slow period"));
+        }
+        return MacdIndicator(fast, slow, signal);
+    }
+
+    std::optional<double> update(double close) {
+        if (!lines_.update(close)) return std::nullopt;
+        const MacdValues& v = lines_.values();
+        out_ = {v.macd, v.signal, v.histogram};
+        return out_[0];
+    }
+    std::size_t warmup_period() const { return warmup_; }
+    std::span<const double> field_values() const { return out_; }
+
+private:
+    MacdIndicator(std::size_t fast, std::size_t slow, std::size_t signal)
+        : lines_(ExponentialAverage(fast), ExponentialAverage(slow), ExponentialAverage(signal)),
+          warmup_(sat_sub(sat_add(slow, signal), 1)) {}
+
+    MacdLines<ExponentialAverage, ExponentialAverage, ExponentialAverage> lines_;
+    std::size_t warmup_;
+    std::array<double, 3> out_{NAN, NAN, NAN};
+};
+
+IndicatorRow macd_indicator_row() {
+    return make_row<MacdIndicator, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
+        "MacdIndicator", {12, 26, 9},
+        "MACD: macd = EMA(fast) − EMA(slow), signal = EMA(signal) of macd, histogram = macd − signal");
+}
+
+}  // namespace plenko

@@ -1,0 +1,40 @@
+// Rocr100: ratio of the close to the close n bars back in percent, 100·x/old; exactly 0 when the old close is 0.
+
+#include <cstddef>
+#include <optional>
+
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/checked.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/momentum/cores/maybe.hpp"
+#include "indicators/momentum/cores/rate_of_change.hpp"
+
+namespace plenko {
+
+class Rocr100 {
+public:
+    static Expected<Rocr100, IndicatorError> create(std::size_t period) {
+        if (auto ok = check_period(period); !ok) return unexpected(ok.error());
+        return Rocr100(period);
+    }
+
+    std::optional<double> update(double close) {
+        const Maybe old = maybe(lagged_.update(close));
+        if (!old.has) return std::nullopt;
+        if (old.value == 0.0) return 0.0;
+        return 100.0 * close / old.value;
+    }
+    std::size_t warmup_period() const { return sat_add(lagged_.lag(), 1); }
+
+private:
+    explicit Rocr100(std::size_t n) : lagged_(n) {}
+    LaggedClose lagged_;
+};
+
+IndicatorRow rocr100_row() {
+    return make_row<Rocr100, InputKind::Close, ParamKind::Usize>("Rocr100", {10}, "ratio to the close n bars back in percent: 100·x/old; 0 when old is 0");
+}
+
+}  // namespace plenko
