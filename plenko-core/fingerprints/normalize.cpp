@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "plenko-core/search/worker_pool.hpp"
+
 namespace plenko {
 
 namespace {
@@ -54,6 +56,91 @@ std::vector<DimStats> window_stats(const double* rows, std::size_t width, std::s
         stats[j].max = hi[j];
     }
     return stats;
+}
+
+namespace {
+
+// The statistics of L neighbouring dimensions of one feature: lane l runs
+// over col[l], col[l + 1], ..., col[l + count - 1], each lane with its own
+// accumulators, adding in the same order as window_stats.
+template <std::size_t L>
+void stats_lanes(const double* col, std::size_t count, DimStats* out) {
+    double sum[L], lo[L], hi[L], m2[L], mean[L];
+    for (std::size_t l = 0; l < L; ++l) {
+        sum[l] = 0.0;
+        lo[l] = std::numeric_limits<double>::infinity();
+        hi[l] = -std::numeric_limits<double>::infinity();
+        m2[l] = 0.0;
+    }
+    for (std::size_t n = 0; n < count; ++n) {
+        const double* v = col + n;
+        for (std::size_t l = 0; l < L; ++l) {
+            sum[l] += v[l];
+            lo[l] = v[l] < lo[l] ? v[l] : lo[l];
+            hi[l] = v[l] > hi[l] ? v[l] : hi[l];
+        }
+    }
+    const double n_f = static_cast<double>(count);
+    for (std::size_t l = 0; l < L; ++l) mean[l] = sum[l] / n_f;
+    for (std::size_t n = 0; n < count; ++n) {
+        const double* v = col + n;
+        for (std::size_t l = 0; l < L; ++l) {
+            const double d = v[l] - mean[l];
+            m2[l] += d * d;
+        }
+    }
+    for (std::size_t l = 0; l < L; ++l) out[l] = DimStats{mean[l], std::sqrt(m2[l] / n_f), lo[l], hi[l]};
+}
+
+constexpr std::size_t kStatLanes = 8;
+
+}  // namespace
+
+std::vector<DimStats> column_window_stats(std::span<const double* const> columns, std::size_t window,
+                                          std::size_t count) {
+    const std::size_t width = columns.size();
+    std::vector<DimStats> stats(width * window);
+    if (count == 0) return stats;
+    const std::size_t per_feature = (window + kStatLanes - 1) / kStatLanes;
+    parallel_for(worker_pool(), width * per_feature, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t g = begin; g < end; ++g) {
+            const std::size_t k = g / per_feature;
+            const std::size_t i0 = (g % per_feature) * kStatLanes;
+            const double* col = columns[k] + i0;
+            DimStats* out = stats.data() + k * window + i0;
+            if (window - i0 >= kStatLanes) {
+                stats_lanes<kStatLanes>(col, count, out);
+            } else {
+                for (std::size_t i = i0; i < window; ++i) stats_lanes<1>(columns[k] + i, count, stats.data() + k * window + i);
+            }
+        }
+    });
+    return stats;
+}
+
+void normalize_each_window(double* values, std::size_t width, std::size_t window) {
+    const double w = static_cast<double>(window);
+    for (std::size_t k = 0; k < width; ++k) {
+        double* v = values + k * window;
+        bool all_equal = true;
+        double sum = 0.0;
+        for (std::size_t i = 0; i < window; ++i) {
+            sum += v[i];
+            all_equal = all_equal && v[i] == v[0];
+        }
+        const double mean = sum / w;
+        double m2 = 0.0;
+        for (std::size_t i = 0; i < window; ++i) {
+            const double d = v[i] - mean;
+            m2 += d * d;
+        }
+        const double sd = std::sqrt(m2 / w);
+        if (all_equal || sd == 0.0) {
+            std::fill(v, v + window, 0.0);
+            continue;
+        }
+        for (std::size_t i = 0; i < window; ++i) v[i] = (v[i] - mean) / sd;
+    }
 }
 
 void apply(std::span<double> values, std::span<const DimStats> stats, NormalizeMode mode) {
