@@ -449,6 +449,27 @@ PyObject* core_ending_at(PyObject* self, PyObject* arg) noexcept {
     return size_or_none(at);
 }
 
+// window_bars(n) -> (start, end): the first and last bar of window n.
+PyObject* core_window_bars(PyObject* self, PyObject* arg) noexcept {
+    PyAnalogCore* p = as_core(self);
+    const std::size_t n = PyLong_AsSize_t(arg);
+    if (n == static_cast<std::size_t>(-1) && PyErr_Occurred()) return nullptr;
+    bool exists = false;
+    std::int64_t start = 0, end = 0;
+    if (!run_unlocked<false>(p, [&] {
+            exists = n < p->core->count();
+            if (!exists) return;
+            start = p->core->start_position(n);
+            end = p->core->end_position(n);
+        }))
+        return nullptr;
+    if (!exists) {
+        PyErr_SetString(PyExc_IndexError, "no such window");
+        return nullptr;
+    }
+    return Py_BuildValue("(LL)", static_cast<long long>(start), static_cast<long long>(end));
+}
+
 // ending_through(position) -> how many windows end at or before it.
 PyObject* core_ending_through(PyObject* self, PyObject* arg) noexcept {
     PyAnalogCore* p = as_core(self);
@@ -540,6 +561,7 @@ PyMethodDef kMethods[] = {
      "search(raw, stored, last_end, k, spacing, out_index, out_sim, out_end, out_start, out_count)\n--\n\n"
      "Ranks the stored windows for several queries in one scan."},
     {"ending_at", core_ending_at, METH_O, "ending_at(position)\n--\n\nThe window ending at a bar, or None."},
+    {"window_bars", core_window_bars, METH_O, "window_bars(n)\n--\n\n(first bar, last bar) of window n."},
     {"ending_through", core_ending_through, METH_O,
      "ending_through(position)\n--\n\nHow many windows end at or before a bar."},
     {"positions", core_positions, METH_VARARGS,
