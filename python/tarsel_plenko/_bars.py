@@ -217,7 +217,7 @@ def _read_times(raw: Any, time_unit: str | None, kind: TimeKind | None, what: st
     if arr.dtype.kind == "f":
         if not np.all(np.isfinite(arr)) or not np.all(arr == np.trunc(arr)):
             bad = int(np.flatnonzero(~np.isfinite(arr) | (arr != np.trunc(arr)))[0])
-            raise ValueError(f"{what}: row {bad} has time {arr[bad]!r}; integer times must be whole numbers")
+            raise ValueError(f"{what}: row {bad} has time {float(arr[bad])!r}; integer times must be whole numbers")
         arr = arr.astype(np.int64)
     elif arr.dtype.kind == "O":
         arr = arr.astype(np.int64)
@@ -286,13 +286,15 @@ def read_bars(
         raise TypeError(f"{what} must be a pandas DataFrame or a mapping of arrays, got {type(data).__name__}")
     names = _lower_keys(data.columns if is_frame else data.keys(), what)
     ticks, got_kind = _read_times(_time_values(data, names, is_frame, what), time_unit, kind, what)
-    columns: dict[str, np.ndarray] = {}
-    for col in PRICE_COLUMNS:
-        if col in names:
-            columns[col] = _float_column(data[names[col]], col, what)
-        elif col in required:
-            have = ", ".join(sorted(c for c in names if c in PRICE_COLUMNS)) or "none"
-            raise ValueError(f"{what} has no {col!r} column, which the features read (price columns given: {have})")
+    missing = [c for c in required if c not in names]
+    if missing:
+        have = ", ".join(c for c in PRICE_COLUMNS if c in names) or "none"
+        lack = ", ".join(repr(c) for c in missing)
+        raise ValueError(
+            f"{what} has no {lack} column{'s' if len(missing) > 1 else ''}, which the features read "
+            f"(price columns given: {have})"
+        )
+    columns = {col: _float_column(data[names[col]], col, what) for col in PRICE_COLUMNS if col in names}
     n = ticks.shape[0]
     for col, arr in columns.items():
         if arr.shape[0] != n:
@@ -304,7 +306,7 @@ def read_bars(
         if not finite.all():
             i = int(np.flatnonzero(~finite)[0])
             raise ValueError(
-                f"{what}: row {i} ({time_text(ticks[i], got_kind)}) has {col} = {arr[i]!r}; every column a "
+                f"{what}: row {i} ({time_text(ticks[i], got_kind)}) has {col} = {float(arr[i])!r}; every column a "
                 "feature reads must be finite (drop or fill such rows first)"
             )
     return Bars(ticks, ms_of(ticks, got_kind), columns, got_kind)
