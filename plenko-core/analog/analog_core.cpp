@@ -1,10 +1,13 @@
 #include "plenko-core/analog/analog_core.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "plenko-core/schema/spec_value.hpp"
 #include "plenko-core/search/episodes.hpp"
+#include "plenko-core/search/lanes.hpp"
+#include "plenko-core/search/search.hpp"
 #include "plenko-core/search/metric.hpp"
 #include "plenko-core/search/worker_pool.hpp"
 
@@ -12,28 +15,77 @@ namespace plenko {
 
 namespace {
 
+// √(Σ v²) of `count` (at most kNormLanes) consecutive fingerprints, side
+// by side: each sum still adds its own terms in index order, as
+// root_sum_squares does, so the result is bit-identical; the independent
+// sums only keep the processor busy.
+constexpr std::size_t kNormLanes = 4;
+
+void lane_norms(const double* fps, std::size_t count, std::size_t dim, double* norms) {
+    if (count < kNormLanes) {
+        for (std::size_t l = 0; l < count; ++l) norms[l] = root_sum_squares({fps + l * dim, dim});
+        return;
+    }
+    double sum[kNormLanes] = {};
+    for (std::size_t j = 0; j < dim; ++j)
+        for (std::size_t l = 0; l < kNormLanes; ++l) {
+            const double v = fps[l * dim + j];
+            sum[l] += v * v;
+        }
+    for (std::size_t l = 0; l < kNormLanes; ++l) norms[l] = std::sqrt(sum[l]);
+}
+
 // Fingerprints [begin, end) from rows kept column by column: feature k of
 // fingerprint n is columns[k][n .. n + window - 1]. The values and the
 // cosine norm come out exactly as the JSON engine's index computes them.
+using lanes::Pair;
+
+inline Pair load_pair(const double* p) {
+    Pair v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store_pair(double* p, Pair v) { __builtin_memcpy(p, &v, sizeof v); }
+
+// dst[i] = rescale(src[i]) for one feature's window values: (v - shift) /
+// divisor, 0.0 where the divisor is exactly zero; two values per
+// instruction, each computed exactly as alone.
+void rescale_run(const double* src, const double* shift, const double* divisor, std::size_t count, double* dst) {
+    std::size_t i = 0;
+    const Pair zero{};
+    for (; i + 2 <= count; i += 2) {
+        const Pair d = load_pair(divisor + i);
+        const Pair r = (load_pair(src + i) - load_pair(shift + i)) / d;
+        store_pair(dst + i, d == zero ? zero : r);
+    }
+    for (; i < count; ++i) dst[i] = divisor[i] == 0.0 ? 0.0 : (src[i] - shift[i]) / divisor[i];
+}
+
 template <NormalizeMode Mode>
-void cut_fingerprints(const RowColumns& rows, std::span<const DimStats> stats, std::size_t window,
-                      std::size_t begin, std::size_t end, double* out, double* norms) {
+void cut_fingerprints(const RowColumns& rows, const Rescaling& rescaling, std::size_t window, std::size_t begin,
+                      std::size_t end, double* out, double* norms) {
     const std::size_t width = rows.columns.size();
     const std::size_t dim = width * window;
-    for (std::size_t n = begin; n < end; ++n) {
-        double* fp = out + (n - begin) * dim;
-        for (std::size_t k = 0; k < width; ++k) {
-            const double* src = rows.columns[k].data() + n;
-            double* dst = fp + k * window;
-            if constexpr (uses_index_stats(Mode)) {
-                const DimStats* st = stats.data() + k * window;
-                for (std::size_t i = 0; i < window; ++i) dst[i] = rescale(src[i], st[i], Mode);
-            } else {
-                std::copy_n(src, window, dst);
+    for (std::size_t block = begin; block < end; block += kNormLanes) {
+        const std::size_t stop = std::min(end, block + kNormLanes);
+        for (std::size_t n = block; n < stop; ++n) {
+            double* fp = out + (n - begin) * dim;
+            for (std::size_t k = 0; k < width; ++k) {
+                const double* src = rows.columns[k].data() + n;
+                double* dst = fp + k * window;
+                if constexpr (uses_index_stats(Mode)) {
+                    rescale_run(src, rescaling.shift.data() + k * window, rescaling.divisor.data() + k * window,
+                                window, dst);
+                } else {
+                    std::copy_n(src, window, dst);
+                }
             }
         }
-        if constexpr (Mode == NormalizeMode::Window) normalize_each_window(fp, width, window);
-        if (norms != nullptr) norms[n - begin] = root_sum_squares({fp, dim});
+        if constexpr (Mode == NormalizeMode::Window)
+            normalize_each_window_of(out + (block - begin) * dim, stop - block, dim, width, window);
+        // The block is still in cache.
+        if (norms != nullptr) lane_norms(out + (block - begin) * dim, stop - block, dim, norms + (block - begin));
     }
 }
 
@@ -60,7 +112,19 @@ AnalogCore::AnalogCore(FingerprintSpec spec, FeatureSet set, std::size_t dim)
       store_(dim) {
     rows_.columns.resize(set_.width());
     row_.resize(set_.width());
-    if (uses_index_stats(spec_.normalize)) stats_.resize(dim_);
+    if (uses_index_stats(spec_.normalize)) set_stats(std::vector<DimStats>(dim_));
+}
+
+void AnalogCore::set_stats(std::vector<DimStats> stats) {
+    stats_ = std::move(stats);
+    rescaling_.shift.resize(stats_.size());
+    rescaling_.divisor.resize(stats_.size());
+    for (std::size_t j = 0; j < stats_.size(); ++j) {
+        const DimStats& st = stats_[j];
+        const bool z = spec_.normalize == NormalizeMode::ZScore;
+        rescaling_.shift[j] = z ? st.mean : st.min;
+        rescaling_.divisor[j] = z ? st.std : st.max - st.min;
+    }
 }
 
 Expected<AnalogCore, EngineError> AnalogCore::create(FingerprintSpec spec) {
@@ -88,16 +152,16 @@ std::optional<std::size_t> AnalogCore::ending_at(std::int64_t position) const {
 void AnalogCore::cut_range(std::size_t begin, std::size_t end, double* out, double* norms) const {
     switch (spec_.normalize) {
         case NormalizeMode::None:
-            cut_fingerprints<NormalizeMode::None>(rows_, stats_, window_, begin, end, out, norms);
+            cut_fingerprints<NormalizeMode::None>(rows_, rescaling_, window_, begin, end, out, norms);
             break;
         case NormalizeMode::ZScore:
-            cut_fingerprints<NormalizeMode::ZScore>(rows_, stats_, window_, begin, end, out, norms);
+            cut_fingerprints<NormalizeMode::ZScore>(rows_, rescaling_, window_, begin, end, out, norms);
             break;
         case NormalizeMode::MinMax:
-            cut_fingerprints<NormalizeMode::MinMax>(rows_, stats_, window_, begin, end, out, norms);
+            cut_fingerprints<NormalizeMode::MinMax>(rows_, rescaling_, window_, begin, end, out, norms);
             break;
         case NormalizeMode::Window:
-            cut_fingerprints<NormalizeMode::Window>(rows_, stats_, window_, begin, end, out, norms);
+            cut_fingerprints<NormalizeMode::Window>(rows_, rescaling_, window_, begin, end, out, norms);
             break;
     }
 }
@@ -122,7 +186,7 @@ void AnalogCore::fit(const CandleColumns& bars) {
     set_.feed_many(bars, 0, &rows_);
     bar_count_ = bars.size;
     if (uses_index_stats(spec_.normalize))
-        stats_ = column_window_stats(column_starts(rows_), window_, fingerprints_of(rows_.size()));
+        set_stats(column_window_stats(column_starts(rows_), window_, fingerprints_of(rows_.size())));
     cut_all();
     stale_ = false;
     needs_replay_ = false;
@@ -169,7 +233,7 @@ void AnalogCore::replay(const CandleColumns& bars) {
 
 void AnalogCore::refresh() {
     if (!stale_) return;
-    stats_ = column_window_stats(column_starts(rows_), window_, fingerprints_of(rows_.size()));
+    set_stats(column_window_stats(column_starts(rows_), window_, fingerprints_of(rows_.size())));
     cut_all();
     stale_ = false;
 }
@@ -217,28 +281,44 @@ std::vector<std::vector<AnalogHit>> AnalogCore::search(std::span<const AnalogQue
         widest = std::max(widest, eligible[r]);
     }
 
-    std::vector<std::vector<double>> sims(q);
-    for (std::size_t r = 0; r < q; ++r) sims[r].resize(eligible[r]);
     WorkerPool& pool = worker_pool();
-    std::vector<DtwScratch> scratch(participants(pool));
+    const std::size_t slots = participants(pool);
+    std::vector<DtwScratch> scratch(slots);
     if (spec_.metric == Metric::Dtw)
         for (DtwScratch& s : scratch) s.fit(dim_, window_);
+    // Each participant keeps the best candidates of what it scored, per
+    // query; no array of every similarity is made.
+    std::vector<std::vector<BestOf>> best(slots);
+    for (auto& per_slot : best)
+        for (std::size_t r = 0; r < q; ++r)
+            per_slot.emplace_back(candidates_needed(queries[r].k, queries[r].spacing, eligible[r]));
+    std::vector<std::vector<double>> piece_sims(slots);
     const StoredView stored{store_.data(), dim_, spec_.metric == Metric::Cosine ? norms_.data() : nullptr};
+    const std::int64_t* ends = rows_.positions.data() + (rows_.size() >= window_ ? window_ - 1 : 0);
     const std::size_t work = (spec_.metric == Metric::Dtw ? window_ * dim_ : dim_) * std::max<std::size_t>(q, 1);
     // One pass over the stored fingerprints serves every query: each piece
     // is scored for all the queries that reach it while it is in cache.
     parallel_for(pool, widest, min_piece(work), [&](std::size_t slot, std::size_t begin, std::size_t end) {
+        std::vector<double>& sims = piece_sims[slot];
+        if (sims.size() < end - begin) sims.resize(end - begin);
         for (std::size_t r = 0; r < q; ++r) {
             if (begin >= eligible[r]) continue;
-            score_range(prepared[r], stored, begin, std::min(end, eligible[r]), sims[r].data(), scratch[slot]);
+            const std::size_t stop = std::min(end, eligible[r]);
+            // The piece seen as a store of its own, so its scores land at 0.
+            const StoredView piece{stored.values + begin * dim_, dim_,
+                                   stored.root_norms != nullptr ? stored.root_norms + begin : nullptr};
+            score_range(prepared[r], piece, 0, stop - begin, sims.data(), scratch[slot]);
+            BestOf& keep = best[slot][r];
+            for (std::size_t i = begin; i < stop; ++i) keep.offer(sims[i - begin], ends[i], i);
         }
     });
 
-    const std::int64_t* ends = rows_.positions.data() + (rows_.size() >= window_ ? window_ - 1 : 0);
     std::vector<std::vector<AnalogHit>> hits(q);
     for (std::size_t r = 0; r < q; ++r) {
-        for (std::size_t i : distinct_best(sims[r], ends, queries[r].k, queries[r].spacing))
-            hits[r].push_back(AnalogHit{i, sims[r][i]});
+        BestOf& all = best[0][r];
+        for (std::size_t slot = 1; slot < slots; ++slot) all.merge(best[slot][r]);
+        for (const Ranked& h : pick_distinct(all.take_sorted(), queries[r].k, queries[r].spacing))
+            hits[r].push_back(AnalogHit{h.key.index, h.similarity});
     }
     return hits;
 }
@@ -250,8 +330,8 @@ void AnalogCore::restore(RowColumns rows, std::size_t bar_count, std::vector<Dim
     rows_ = std::move(rows);
     rows_.columns.resize(set_.width());
     bar_count_ = bar_count;
-    stats_ = std::move(stats);
-    if (uses_index_stats(spec_.normalize)) stats_.resize(dim_);
+    stats.resize(uses_index_stats(spec_.normalize) ? dim_ : 0);
+    set_stats(std::move(stats));
     norms_ = std::move(norms);
     store_.assign_view(fingerprints, fingerprints_of(rows_.size()));
     stale_ = false;

@@ -52,6 +52,12 @@ struct RawQuery {
     std::size_t last_bar = 0;   // and newest row
 };
 
+// z_score and min_max as (v - shift) / divisor per dimension: mean and
+// standard deviation, or minimum and max - min, as rescale() computes them.
+struct Rescaling {
+    std::vector<double> shift, divisor;
+};
+
 class AnalogCore {
 public:
     // Validates the specification and builds its features once, so that
@@ -119,6 +125,7 @@ private:
     void cut_all();
     void cut_range(std::size_t begin, std::size_t end, double* out, double* norms) const;
     void append_one(const Candle& bar);
+    void set_stats(std::vector<DimStats> stats);
 
     FingerprintSpec spec_;
     FeatureSet set_;
@@ -129,6 +136,7 @@ private:
     std::size_t bar_count_ = 0;
     RowColumns rows_;
     std::vector<DimStats> stats_;  // z_score and min_max only
+    Rescaling rescaling_;          // the same, as the cut reads them
     std::vector<double> norms_;    // cosine only: √(Σ v²) of each stored fingerprint
     FingerprintStore store_;
     bool stale_ = false;

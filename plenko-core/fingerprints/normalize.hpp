@@ -57,6 +57,12 @@ void apply(std::span<double> values, std::span<const DimStats> stats, NormalizeM
 // underflows to zero, becomes zeros; a NaN value makes the feature NaN.
 void normalize_each_window(double* values, std::size_t width, std::size_t window);
 
+// normalize_each_window for `count` fingerprints `stride` values apart,
+// four at a time side by side (each with its own sums, in the same order,
+// so every result is bit-identical to normalizing that fingerprint alone).
+void normalize_each_window_of(double* values, std::size_t count, std::size_t stride, std::size_t width,
+                              std::size_t window);
+
 // The statistics of window_stats from rows kept column by column:
 // columns[k] holds feature k of every row, so dimension (k, i) runs over
 // columns[k][i .. i + count - 1]. Each dimension adds its terms in the same

@@ -10,6 +10,7 @@ since the epoch (UTC), which calendar-based indicators read.
 
 from __future__ import annotations
 
+import datetime as _dt
 import math
 from collections.abc import Mapping
 from dataclasses import dataclass
@@ -123,38 +124,33 @@ def _datetime_ticks(values: Any) -> tuple[np.ndarray, Any]:
     return np.asarray(idx.as_unit("ns").asi8, dtype=np.int64), tz
 
 
-def to_tick(value: Any, kind: TimeKind, what: str) -> int:
-    """One time given by the caller (before=, at=, a label's time) as a tick
-    of an index whose times are of `kind`."""
-    if kind.datetime:
-        import pandas as pd
-
-        if isinstance(value, (bool, np.bool_)) or isinstance(value, (int, float, np.integer, np.floating)):
-            raise ValueError(f"{what} must be a time like the index's (a datetime), got {value!r}")
-        try:
-            ts = pd.Timestamp(value)
-        except (ValueError, TypeError) as e:
-            raise ValueError(f"{what}: not a time: {value!r}") from e
-        if ts is pd.NaT:
-            raise ValueError(f"{what}: not a time: {value!r}")
-        if ts.tzinfo is None:
-            ts = ts.tz_localize("UTC")
-        return int(ts.tz_convert("UTC").as_unit("ns").value)
-    if isinstance(value, (bool, np.bool_)):
-        raise ValueError(f"{what} must be an integer time in {kind.unit}, got {value!r}")
-    if isinstance(value, (int, np.integer)):
-        return int(value)
-    if isinstance(value, (float, np.floating)) and float(value).is_integer():
-        return int(value)
+def _ns_of(value: Any, what: str) -> int:
+    """Nanoseconds since the epoch (UTC) of a datetime-like value; naive
+    values are UTC. (A Timestamp's `value` is exactly that, zoned or not.)"""
     import pandas as pd
 
     try:
-        ts = pd.Timestamp(value)
-    except (ValueError, TypeError):
-        raise ValueError(f"{what} must be an integer time in {kind.unit}, got {value!r}") from None
-    if ts.tzinfo is None:
-        ts = ts.tz_localize("UTC")
-    return int(ts.tz_convert("UTC").as_unit("ns").value) // _NS_PER[kind.unit]
+        ts = value if isinstance(value, pd.Timestamp) else pd.Timestamp(value)
+    except (ValueError, TypeError, OverflowError) as e:
+        raise ValueError(f"{what}: not a time: {value!r}") from e
+    if ts is pd.NaT:
+        raise ValueError(f"{what}: not a time: {value!r}")
+    return int(ts.value)
+
+
+def to_tick(value: Any, kind: TimeKind, what: str) -> int:
+    """One time given by the caller (before=, at=, a label's time) as a tick
+    of an index whose times are of `kind`."""
+    is_number = isinstance(value, (int, float, np.integer, np.floating)) and not isinstance(value, (bool, np.bool_))
+    if kind.datetime:
+        if is_number or isinstance(value, (bool, np.bool_)):
+            raise ValueError(f"{what} must be a time like the index's (a datetime), got {value!r}")
+        return _ns_of(value, what)
+    if is_number and float(value).is_integer():
+        return int(value)
+    if is_number or isinstance(value, (bool, np.bool_)):
+        raise ValueError(f"{what} must be an integer time in {kind.unit}, got {value!r}")
+    return _ns_of(value, what) // _NS_PER[kind.unit]
 
 
 # ---- reading a run of bars ---------------------------------------------------------
@@ -316,9 +312,14 @@ def _is_frame(data: Any) -> bool:
     return type(data).__name__ == "DataFrame" and hasattr(data, "columns") and hasattr(data, "index")
 
 
+_SCALARS = (int, float, str, np.generic, _dt.date)  # datetimes and Timestamps are dates
+
+
 def is_one_bar(data: Any) -> bool:
     """A mapping whose values are all scalars: one bar."""
-    return isinstance(data, Mapping) and not _is_frame(data) and all(np.ndim(v) == 0 for v in data.values())
+    if not isinstance(data, Mapping) or _is_frame(data):
+        return False
+    return all(isinstance(v, _SCALARS) or np.ndim(v) == 0 for v in data.values())
 
 
 def read_one_bar(
@@ -330,7 +331,9 @@ def read_one_bar(
     if key is None:
         raise ValueError(f"{what} has no 'time' or 'date' key")
     t = data[key]
-    if not kind.datetime and isinstance(t, (int, np.integer)) and not isinstance(t, bool) and time_unit is None:
+    if kind.datetime and isinstance(t, _dt.datetime) and hasattr(t, "value"):
+        tick = int(t.value)  # a pandas Timestamp: nanoseconds since the epoch, UTC
+    elif not kind.datetime and isinstance(t, (int, np.integer)) and not isinstance(t, bool) and time_unit is None:
         tick = int(t)
     elif not kind.datetime and time_unit is not None and isinstance(t, (int, np.integer)):
         if time_unit not in _NS_PER:
