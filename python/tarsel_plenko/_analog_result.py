@@ -120,7 +120,8 @@ class AnalogResult:
                 rows.append(describe_returns(forward_returns(self._prices, self._end, h))
                             + describe_returns(forward_returns(self._prices, ends, h)))
             columns = pd.MultiIndex.from_product([("matches", "history"), STATS])
-            self._summary = pd.DataFrame(rows, index=pd.Index(self.horizons, name="horizon"), columns=columns)
+            summary = pd.DataFrame(rows, index=pd.Index(self.horizons, name="horizon"), columns=columns)
+            self._summary = summary.astype({("matches", "count"): "int64", ("history", "count"): "int64"})
         return self._summary
 
     @property
