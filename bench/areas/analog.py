@@ -19,7 +19,8 @@ Rows (one run, ratios against the peer timed in the same run):
   most 1e-6.
 
 Times are the best wall-clock time of --repeat runs (the engine's fit and
-search use every processor; so may the peers).
+search use every processor; so may the peers); the search rows take 5 ×
+--repeat turns, ours and the peer's alternating.
 
     python bench/run.py analog [--bars N] [--repeat R] [--appends A]
 """
@@ -94,9 +95,14 @@ def main(argv=None):
     engine, history, _ = json_route(df)
     match_text = json.dumps({"cmd": "match", "current": history[-200:], "k": 10})
     del history
-    ours0 = wall_best(args.repeat * 3, lambda: index.search(k=10, exclude=0))
-    ours_default = wall_best(args.repeat * 3, lambda: index.search(k=10))
-    theirs = wall_best(args.repeat * 3, lambda: engine.command(match_text))
+    # Taken in turns, so that all three see the same share of a busy machine.
+    best = {"exclude0": float("inf"), "default": float("inf"), "json": float("inf")}
+    runs = {"exclude0": lambda: index.search(k=10, exclude=0), "default": lambda: index.search(k=10),
+            "json": lambda: engine.command(match_text)}
+    for _ in range(args.repeat * 5):
+        for name, fn in runs.items():
+            best[name] = min(best[name], wall_best(1, fn))
+    ours0, ours_default, theirs = best["exclude0"], best["default"], best["json"]
     verdict = lambda t: "met" if t <= theirs else "MISSED"  # noqa: E731
     row("search k=10, exclude=0", ours0, "JSON match (200 current bars)", theirs,
         target=f"{verdict(ours0)}: no slower")
