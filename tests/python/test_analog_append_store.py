@@ -70,7 +70,7 @@ def test_a_bar_not_newer_appends_nothing(orcl):
             index.append(bad)
         assert message in str(info.value)
     assert (len(index), index.bars) == before[:2]
-    pd.testing.assert_frame_equal(index.search(k=3).matches, before[2])
+    pd.testing.assert_frame_equal(index.search(k=3).matches, before[2], check_exact=True)
     with pytest.raises(ValueError, match="call fit"):
         AnalogIndex(["close"], 3).append({"time": 1, "close": 1.0})
 
@@ -89,7 +89,7 @@ def test_save_then_load_searches_alike_and_keeps_growing(spy, tmp_path):
     assert repr(loaded) == repr(index)
     for kw in ({"k": 30}, {"k": 30, "exclude": 0}, {"recent": frame.iloc[3900:4000], "k": 10},
                {"at": frame.index[3500], "k": 5, "exclude": 0}):
-        pd.testing.assert_frame_equal(loaded.search(**kw).matches, index.search(**kw).matches)
+        pd.testing.assert_frame_equal(loaded.search(**kw).matches, index.search(**kw).matches, check_exact=True)
     assert str(loaded.search(k=1).matches["end"].dt.tz) == "Asia/Tokyo"
     assert loaded.labels.tolist() == ["a", "b"]
     # Appending after a load carries the indicators on as if never saved.

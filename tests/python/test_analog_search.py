@@ -222,4 +222,4 @@ def test_searches_run_on_any_thread_and_side_by_side(orcl):
     for t in threads:
         t.join()
     for r in results:
-        pd.testing.assert_frame_equal(r, want)
+        pd.testing.assert_frame_equal(r, want, check_exact=True)
