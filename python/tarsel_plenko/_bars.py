@@ -194,7 +194,7 @@ def _read_times(raw: Any, time_unit: str | None, kind: TimeKind | None, what: st
         arr = np.asarray(raw)
         if arr.ndim != 1:
             arr = arr.reshape(-1)
-        is_datetime = arr.dtype.kind == "M" or (arr.dtype == object and arr.size > 0 and not _all_integers(arr))
+        is_datetime = arr.dtype.kind in "MUS" or (arr.dtype == object and arr.size > 0 and not _all_integers(arr))
     if is_datetime:
         try:
             ticks, tz = _datetime_ticks(arr)

@@ -98,6 +98,7 @@ def test_every_time_form_gives_the_same_matches_in_its_own_type(orcl):
         "zoned index": zoned,
         "index wins over a column": naive.assign(time=np.arange(n)),
         "upper-case columns": naive.rename(columns=str.upper),
+        "ISO text": dict(prices, time=np.datetime_as_string(ms.astype("datetime64[ms]"))),
     }
     features = ["close", ("Atr", [14]), ("Ema", [10])]
     results = {}

@@ -223,3 +223,30 @@ def test_searches_run_on_any_thread_and_side_by_side(orcl):
         t.join()
     for r in results:
         pd.testing.assert_frame_equal(r, want, check_exact=True)
+
+
+def test_several_queries_in_one_scan_equal_separate_searches(orcl):
+    # The native scan serves many queries at once (each with its own
+    # eligibility limit and spacing), as walk-forward and universe searches
+    # use it.
+    index = AnalogIndex(["close", ("Sma", [10])], 12, normalize="z_score", metric="euclid").fit(orcl)
+    core, k = index._core, 7
+    stored = np.array([len(index) - 1, 2000, -1, 500], dtype=np.int64)
+    raw = np.zeros((4, core.dim))
+    raw[2] = np.linspace(-1.0, 1.0, core.dim)  # a query given as values
+    last_end = np.array([10**9, 2100, 4000, 3000], dtype=np.int64)
+    outs = [np.empty(4 * k, dtype=t) for t in (np.int64, np.float64, np.int64, np.int64)]
+    count = np.empty(4, dtype=np.int64)
+    core.search(raw.reshape(-1), stored, last_end, k, 15, *outs, count)
+    for r in range(4):
+        one = [np.empty(k, dtype=t) for t in (np.int64, np.float64, np.int64, np.int64)]
+        one_count = np.empty(1, dtype=np.int64)
+        core.search(raw[r].copy() if stored[r] < 0 else np.empty(0), stored[r : r + 1], last_end[r : r + 1], k, 15,
+                    *one, one_count)
+        n = int(count[r])
+        assert n == one_count[0] == k
+        for joint, alone in zip(outs, one):
+            assert joint[r * k : r * k + n].tobytes() == alone[:n].tobytes()
+        ends = outs[2][r * k : r * k + n]
+        assert ends.max() <= last_end[r]
+        assert np.all(np.abs(ends[:, None] - ends[None, :])[~np.eye(n, dtype=bool)] >= 15)
