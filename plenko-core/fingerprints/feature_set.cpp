@@ -1,5 +1,6 @@
 #include "plenko-core/fingerprints/feature_set.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "factory/factory.hpp"
@@ -119,6 +120,115 @@ bool FeatureSet::row(std::span<double> out) const {
         }
     }
     return true;
+}
+
+}  // namespace plenko
+
+namespace plenko {
+
+namespace {
+
+// What one evaluator reported for a chunk of candles.
+struct ChunkOutput {
+    std::vector<double> values;
+    std::vector<std::uint8_t> has;
+    std::vector<double> fields;      // field-major: field f of candle r at f * chunk + r
+    std::vector<double*> field_out;  // the start of each field's column
+};
+
+constexpr std::size_t kChunk = 4096;
+
+double column_at(const double* column, std::size_t i) { return column != nullptr ? column[i] : 0.0; }
+
+double price_at(const CandleColumns& bars, std::size_t i, PriceField f) {
+    switch (f) {
+        case PriceField::Open: return bars.open[i];
+        case PriceField::High: return bars.high[i];
+        case PriceField::Low: return bars.low[i];
+        case PriceField::Close: return bars.close[i];
+        case PriceField::Volume: return column_at(bars.volume, i);
+    }
+    return bars.close[i];
+}
+
+}  // namespace
+
+std::size_t FeatureSet::longest_warmup() const {
+    std::size_t longest = 1;
+    for (const Slot& slot : evaluators_) longest = std::max(longest, slot.evaluator->warmup_period());
+    return longest;
+}
+
+void FeatureSet::feed_many(const CandleColumns& bars, std::int64_t first_position, RowColumns* rows) {
+    const std::size_t n = bars.size;
+    if (n == 0) return;
+    const std::size_t chunk = std::min(n, kChunk);
+    std::vector<ChunkOutput> out(evaluators_.size());
+    for (std::size_t e = 0; e < evaluators_.size(); ++e) {
+        const std::size_t fields = evaluators_[e].evaluator->field_names().size();
+        out[e].values.resize(chunk);
+        out[e].has.resize(chunk);
+        out[e].fields.resize(chunk * fields);
+        for (std::size_t f = 0; f < fields; ++f) out[e].field_out.push_back(out[e].fields.data() + f * chunk);
+    }
+    const bool never = std::any_of(columns_.begin(), columns_.end(),
+                                   [](const Column& c) { return c.source == Column::Source::Never; });
+    if (rows != nullptr) {
+        rows->columns.resize(columns_.size());
+        for (auto& col : rows->columns) col.reserve(col.size() + n);
+        rows->positions.reserve(rows->positions.size() + n);
+    }
+
+    std::size_t last = 0;  // offset of the last candle within its chunk
+    for (std::size_t begin = 0; begin < n; begin += chunk) {
+        const std::size_t m = std::min(chunk, n - begin);
+        const CandleColumns part{
+            .size = m,
+            .time = bars.time != nullptr ? bars.time + begin : nullptr,
+            .open = bars.open + begin,
+            .high = bars.high + begin,
+            .low = bars.low + begin,
+            .close = bars.close + begin,
+            .volume = bars.volume != nullptr ? bars.volume + begin : nullptr,
+        };
+        for (std::size_t e = 0; e < evaluators_.size(); ++e) {
+            evaluators_[e].evaluator->update_many(
+                part, BatchOutput{.values = out[e].values.data(), .has_value = out[e].has.data(),
+                                  .fields = out[e].field_out.data()});
+        }
+        last = m - 1;
+        if (rows == nullptr || never) continue;
+        for (std::size_t r = 0; r < m; ++r) {
+            bool usable = true;
+            for (const Column& col : columns_)
+                if (col.source != Column::Source::Price && !out[col.evaluator].has[r]) usable = false;
+            if (!usable) continue;
+            for (std::size_t c = 0; c < columns_.size(); ++c) {
+                const Column& col = columns_[c];
+                double v = 0.0;
+                switch (col.source) {
+                    case Column::Source::Price: v = price_at(bars, begin + r, col.price); break;
+                    case Column::Source::Value: v = out[col.evaluator].values[r]; break;
+                    case Column::Source::Field: v = out[col.evaluator].fields[col.field * chunk + r]; break;
+                    case Column::Source::Never: break;
+                }
+                rows->columns[c].push_back(v);
+            }
+            rows->positions.push_back(first_position + static_cast<std::int64_t>(begin + r));
+        }
+    }
+    // The state feed() of the last candle leaves behind.
+    for (std::size_t e = 0; e < evaluators_.size(); ++e) {
+        evaluators_[e].has_value = out[e].has[last] != 0;
+        if (evaluators_[e].has_value) evaluators_[e].value = out[e].values[last];
+    }
+    last_ = Candle{.time = bars.time != nullptr ? bars.time[n - 1] : 0,
+                   .open = bars.open[n - 1],
+                   .high = bars.high[n - 1],
+                   .low = bars.low[n - 1],
+                   .close = bars.close[n - 1],
+                   .volume = column_at(bars.volume, n - 1)};
+    fed_ = true;
 }
 
 }  // namespace plenko

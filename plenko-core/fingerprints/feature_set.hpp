@@ -6,6 +6,7 @@
 // work.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -36,6 +37,15 @@ struct Column {
     std::size_t field = 0;  // index into the evaluator's field_values()
 };
 
+// Usable rows kept column by column: columns[k] holds feature k of every
+// row, positions[r] the position of the candle whose row r is.
+struct RowColumns {
+    std::vector<std::vector<double>> columns;
+    std::vector<std::int64_t> positions;
+
+    std::size_t size() const { return positions.size(); }
+};
+
 class FeatureSet {
 public:
     // Fails with the first feature (in order) the factory refuses.
@@ -48,7 +58,18 @@ public:
     // false when some column has no value on that candle.
     bool row(std::span<double> out) const;
 
+    // Feeds every candle of `bars` in order, leaving every evaluator and the
+    // row of the last candle exactly as one feed() per candle would, and
+    // appends each usable row to `rows` (when given) with position
+    // first_position + its offset in `bars`. Each evaluator runs its batch
+    // path over chunks of candles: one virtual call per chunk, not per bar.
+    void feed_many(const CandleColumns& bars, std::int64_t first_position, RowColumns* rows);
+
     std::size_t width() const { return columns_.size(); }
+
+    // The largest warm-up of the evaluators (1 with price features only):
+    // bars up to and including the first that can give a row.
+    std::size_t longest_warmup() const;
 
 private:
     struct Slot {

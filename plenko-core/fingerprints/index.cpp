@@ -48,12 +48,17 @@ void cut(const Rows& rows, std::size_t width, std::size_t window, FingerprintInd
             for (std::size_t i = 0; i < window; ++i) {
                 const std::size_t j = k * window + i;
                 double v = src[(n + i) * width + k];
-                if constexpr (Mode != NormalizeMode::None) v = rescale(v, index.stats[j], Mode);
+                if constexpr (uses_index_stats(Mode)) v = rescale(v, index.stats[j], Mode);
                 out[j] = v;
-                if constexpr (Norms) sum += v * v;
+                if constexpr (Norms && Mode != NormalizeMode::Window) sum += v * v;
             }
         }
-        if constexpr (Norms) index.root_norms[n] = std::sqrt(sum);
+        if constexpr (Mode == NormalizeMode::Window) {
+            normalize_each_window(out, width, window);
+            if constexpr (Norms) index.root_norms[n] = root_sum_squares({out, dim});
+        } else if constexpr (Norms) {
+            index.root_norms[n] = std::sqrt(sum);
+        }
     }
 }
 
@@ -89,11 +94,12 @@ Expected<FingerprintIndex, EngineError> build_index(const FingerprintSpec& spec,
     index.ts.assign(rows.times.begin() + static_cast<std::ptrdiff_t>(usable - count), rows.times.end());
     index.values = std::make_unique_for_overwrite<double[]>(count * index.dim);
     if (spec.metric == Metric::Cosine) index.root_norms.resize(count);
-    if (spec.normalize != NormalizeMode::None) index.stats = window_stats(rows.values.data(), width, window, count);
+    if (uses_index_stats(spec.normalize)) index.stats = window_stats(rows.values.data(), width, window, count);
     switch (spec.normalize) {
         case NormalizeMode::None: cut_all<NormalizeMode::None>(rows, width, window, index); break;
         case NormalizeMode::ZScore: cut_all<NormalizeMode::ZScore>(rows, width, window, index); break;
         case NormalizeMode::MinMax: cut_all<NormalizeMode::MinMax>(rows, width, window, index); break;
+        case NormalizeMode::Window: cut_all<NormalizeMode::Window>(rows, width, window, index); break;
     }
     index.labels = labels;
     return index;

@@ -14,7 +14,9 @@ namespace plenko {
 
 inline constexpr std::uint64_t MAX_DIM = 4096;
 
-enum class NormalizeMode : std::uint8_t { None, ZScore, MinMax };
+// Window z-normalizes each feature within each fingerprint; only the
+// analog index selects it (the JSON documents name the first three alone).
+enum class NormalizeMode : std::uint8_t { None, ZScore, MinMax, Window };
 enum class Metric : std::uint8_t { Cosine, Euclid, Dtw };
 enum class PriceField : std::uint8_t { Open, High, Low, Close, Volume };
 enum class FeatureKind : std::uint8_t { Indicator, Price, Microstructure };

@@ -94,6 +94,7 @@ Expected<MatchResult, EngineError> match_index(const FingerprintIndex* index, co
     auto values = query_values(*set, window, current);
     if (!values) return unexpected(EngineError::data("not enough current bars to form a fingerprint"));
     if (!index->stats.empty()) apply(*values, index->stats, spec.normalize);
+    if (spec.normalize == NormalizeMode::Window) normalize_each_window(values->data(), set->width(), window);
 
     const PreparedQuery query = prepare_query(spec.metric, std::move(*values), window);
     const std::vector<double> sims = score_all(*index, query);

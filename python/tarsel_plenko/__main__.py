@@ -1,10 +1,11 @@
 """Find the stretches of a price history that looked most like its latest one.
 
     python -m tarsel_plenko                # the shipped ORCL daily history
-    python -m tarsel_plenko --csv my.csv --window 30 --metric dtw
+    python -m tarsel_plenko --csv my.csv --window 30 --metric dtw --plot analogs.png
 
-Indexes every window of the history, matches the most recent window against
-them and prints the best matches with the return that followed each.
+Indexes every window of the history (an AnalogIndex), searches for the most
+recent window and prints the best matches with the return that followed
+each; --plot draws them.
 """
 
 from __future__ import annotations
@@ -13,11 +14,11 @@ import argparse
 import csv
 import datetime as dt
 import json
+import math
 import sys
 from importlib import resources
 from pathlib import Path
 
-from ._tarsel_plenko import Plenko
 
 HORIZONS = (5, 10, 20)
 DEFAULT_FEATURES = [{"kind": "indicator", "name": "ZScore", "params": [20]}]
@@ -49,7 +50,12 @@ def parse_args(argv: list[str] | None) -> argparse.Namespace:
     p.add_argument("--window", type=positive, default=20, help="bars per fingerprint window (default 20)")
     p.add_argument("--k", type=positive, default=10, help="how many matches to show (default 10)")
     p.add_argument("--metric", choices=["cosine", "euclid", "dtw"], default="cosine", help="default cosine")
-    p.add_argument("--normalize", choices=["none", "z_score", "min_max"], default="none", help="default none")
+    p.add_argument(
+        "--normalize",
+        choices=["none", "z_score", "min_max", "window"],
+        default="none",
+        help="default none; window compares each window's shape whatever its price level",
+    )
     p.add_argument(
         "--features",
         type=feature_list,
@@ -57,6 +63,12 @@ def parse_args(argv: list[str] | None) -> argparse.Namespace:
         metavar="JSON",
         help='feature list, e.g. \'[{"kind":"price","field":"close"},{"kind":"indicator","name":"Sma","params":[20]}]\' '
         "(default: ZScore(20) of the close, the close's place in its last 20 bars)",
+    )
+    p.add_argument(
+        "--plot",
+        metavar="FILE",
+        help="also draw the query, its matches and what followed them to FILE (PNG, SVG, PDF by extension; "
+        "needs matplotlib: pip install 'tarsel_plenko[plot]')",
     )
     return p.parse_args(argv)
 
@@ -158,31 +170,15 @@ def read_bar(row: list[str], where: dict[str, int], place: str) -> list:
 # ---- matching ----------------------------------------------------------------
 
 
-def command(engine: Plenko, cmd: dict) -> dict:
-    response = json.loads(engine.command(json.dumps(cmd)))
-    if "error" in response:
-        raise DemoError(response["error"])
-    return response
+def columns_of(bars: list[list]) -> dict:
+    import numpy as np
 
-
-def distinct_matches(ranked: list[dict], position: dict[int, int], query: int, window: int, k: int) -> list[dict]:
-    """The best matches that end at least one window away from the query and
-    from every better match kept, so no two windows shown overlap."""
-    kept: list[dict] = []
-    for m in ranked:
-        i = position[m["ts"]]
-        if abs(query - i) < window or any(abs(position[o["ts"]] - i) < window for o in kept):
-            continue
-        kept.append(m)
-        if len(kept) == k:
-            break
-    return kept
-
-
-def forward_return(bars: list[list], i: int, h: int) -> float | None:
-    if i + h >= len(bars) or bars[i][4] == 0.0:
-        return None
-    return bars[i + h][4] / bars[i][4] - 1.0
+    cols = list(zip(*bars))
+    # As datetimes, so results and the plot show dates.
+    out = {"time": np.array(cols[0], dtype=np.int64).astype("datetime64[ms]")}
+    for i, name in enumerate(("open", "high", "low", "close", "volume"), start=1):
+        out[name] = np.array(cols[i], dtype=np.float64)
+    return out
 
 
 def date_text(ms: int) -> str:
@@ -191,7 +187,7 @@ def date_text(ms: int) -> str:
 
 
 def percent(x: float | None) -> str:
-    return "—" if x is None else f"{x * 100:+.2f}%"
+    return "—" if x is None or not math.isfinite(x) else f"{x * 100:+.2f}%"
 
 
 def feature_text(f: dict) -> str:
@@ -202,6 +198,8 @@ def feature_text(f: dict) -> str:
 
 
 def run(args: argparse.Namespace) -> str:
+    from .analog import AnalogIndex
+
     if args.csv:
         label = args.csv
         bars = read_history(Path(args.csv), label)
@@ -212,51 +210,55 @@ def run(args: argparse.Namespace) -> str:
     if not bars:
         raise DemoError(f"{label}: no bars after the header")
 
-    spec = {"features": args.features, "window": args.window, "metric": args.metric, "normalize": args.normalize}
     try:
-        engine = Plenko(json.dumps(spec))
+        index = AnalogIndex(args.features, args.window, args.normalize, args.metric).fit(columns_of(bars))
     except ValueError as e:
         raise DemoError(str(e)) from None
-    indexed = command(engine, {"cmd": "index", "history": bars})["indexed"]
+    indexed = len(index)
     if indexed == 0:
         raise DemoError(
             f"history too short: {len(bars)} bars give no window of {args.window} bars with every feature "
             "warmed up"
         )
-    # Every match is asked for: the distinct ones are picked from the full ranking.
-    ranked = command(engine, {"cmd": "match", "current": bars, "k": indexed})["matches"]
-    position = {b[0]: i for i, b in enumerate(bars)}
-    query = len(bars) - 1
-    shown = distinct_matches(ranked, position, query, args.window, args.k)
-    if not shown:
+    # Matches at least one window from the query and from each other.
+    result = index.search(k=args.k, exclude=args.window, horizons=HORIZONS)
+    shown = result.matches
+    if shown.empty:
         raise DemoError(
             f"history too short: no window of {args.window} bars ends at least one window before the latest one"
         )
 
     lines = [
         f"{label}: {len(bars)} bars, {date_text(bars[0][0])} .. {date_text(bars[-1][0])}",
-        f"features {', '.join(feature_text(f) for f in args.features)}; window {args.window}; "
+        f"features {', '.join(feature_text(f) for f in index.features)}; window {args.window}; "
         f"metric {args.metric}; normalize {args.normalize}; {indexed} windows indexed",
-        f"query: the window ending {date_text(bars[query][0])}; matches at least {args.window} bars "
+        f"query: the window ending {date_text(int(result.query['end'].value // 1_000_000))}; matches at least {args.window} bars "
         "from it and from each other",
         "",
     ]
     heads = ["#", "window end", "similarity"] + [f"+{h} bars" for h in HORIZONS]
     rows = []
-    sums = {h: [] for h in HORIZONS}
-    for n, m in enumerate(shown, start=1):
-        i = position[m["ts"]]
-        rets = {h: forward_return(bars, i, h) for h in HORIZONS}
-        for h, r in rets.items():
-            if r is not None:
-                sums[h].append(r)
-        sim = "n/a" if m["similarity"] is None else f"{m['similarity']:.8f}"
-        rows.append([str(n), date_text(m["ts"]), sim] + [percent(rets[h]) for h in HORIZONS])
-    rows.append(["", "average", ""] + [percent(sum(v) / len(v) if v else None) for v in sums.values()])
+    for n, m in enumerate(shown.itertuples(), start=1):
+        sim = "n/a" if math.isnan(m.similarity) else f"{m.similarity:.8f}"
+        rows.append([str(n), date_text(bars[m.end_pos][0]), sim] + [percent(getattr(m, f"ret_{h}")) for h in HORIZONS])
+    averages = []
+    for h in HORIZONS:
+        finite = [r for r in shown[f"ret_{h}"] if math.isfinite(r)]
+        averages.append(percent(sum(finite) / len(finite) if finite else None))
+    rows.append(["", "average", ""] + averages)
     widths = [max(len(r[c]) for r in [heads] + rows) for c in range(len(heads))]
     align = [str.rjust, str.ljust, str.rjust] + [str.rjust] * len(HORIZONS)
     for r in [heads] + rows:
         lines.append("  ".join(a(cell, w) for a, cell, w in zip(align, r, widths)).rstrip())
+    if args.plot:
+        try:
+            figure = result.plot(title=f"{label}: window {args.window}, metric {args.metric}")
+            figure.savefig(args.plot)
+        except ImportError as e:
+            raise DemoError(f"--plot: {e}") from None
+        except (OSError, ValueError) as e:
+            raise DemoError(f"--plot: cannot write {args.plot}: {e}") from None
+        lines += ["", f"plot written to {args.plot}"]
     return "\n".join(lines)
 
 

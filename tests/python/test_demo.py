@@ -117,7 +117,8 @@ def test_bad_input_gives_one_line_and_no_traceback(tmp_path, make, message):
 def test_engine_errors_are_reported_the_same_way():
     r = demo("--features", '[{"kind":"indicator","name":"Nope","params":[]}]')
     assert r.returncode == 1
-    assert r.stderr.strip() == "tarsel-plenko: error: unknown feature: Nope: unknown indicator type: Nope"
+    assert r.stderr.startswith("tarsel-plenko: error: feature 0: unknown indicator 'Nope'")
+    assert len(r.stderr.splitlines()) == 1
 
 
 def test_help_documents_the_exclusion_rule():
