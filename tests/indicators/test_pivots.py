@@ -406,8 +406,11 @@ def fork_fields(x, y, i):
         # a later but lower swing high (11.5 at bar 3) leaves the one at bar 1
         ([(10, 9), (12, 11), (11, 10.5), (11.5, 10.5), (11, 8), (9, 5), (10, 7), (14, 9), (13, 10), (12, 10)],
          8, ((1.0, 5.0, 7.0), (12.0, 5.0, 14.0))),
+        # a later swing high equal to the last one (12 at bar 3) does not move it
+        ([(10, 9), (12, 11), (11, 10.5), (12, 10.5), (11, 8), (9, 5), (10, 7), (14, 9), (13, 10), (12, 10)],
+         8, ((1.0, 5.0, 7.0), (12.0, 5.0, 14.0))),
     ],
-    ids=["three_swings", "equal_highs", "higher_high_replaces", "lower_high_kept"],
+    ids=["three_swings", "equal_highs", "higher_high_replaces", "lower_high_kept", "equal_high_kept"],
 )
 def test_pitchfork_records_strict_fractal_swings(candles, first, swings):
     out = feed("AndrewsPitchfork", [1], [bar(h, l, (h + l) / 2) for h, l in candles])
