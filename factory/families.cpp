@@ -14,6 +14,8 @@ void register_volume(FamilyRows& rows);
 void register_demark(FamilyRows& rows);
 void register_trend(FamilyRows& rows);
 void register_momentum(FamilyRows& rows);
+void register_pivots(FamilyRows& rows);
+void register_chart_patterns(FamilyRows& rows);
 
 void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "statistics"); register_statistics(family); }
@@ -26,6 +28,8 @@ void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "demark"); register_demark(family); }
     { FamilyRows family(rows, "trend"); register_trend(family); }
     { FamilyRows family(rows, "momentum"); register_momentum(family); }
+    { FamilyRows family(rows, "pivots"); register_pivots(family); }
+    { FamilyRows family(rows, "chart_patterns"); register_chart_patterns(family); }
 }
 
 }  // namespace plenko
