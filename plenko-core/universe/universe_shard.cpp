@@ -132,7 +132,13 @@ void UniverseShard::fit(std::span<const SymbolBars> inputs) {
         else series_[id] = std::move(fresh[i]);
     }
     if (uses_index_stats(spec_.normalize)) {
-        stale_ = true;  // the universe's statistics move: the owner sets them again
+        // The universe's statistics move: the owner sets them again, which
+        // cuts every window. Until then the windows are counted, not cut.
+        for (const SymbolBars& in : inputs) {
+            const std::size_t count = fingerprints_of(series_[in.id].rows.size());
+            series_[in.id].store.assign(count, 0);
+        }
+        stale_ = true;
         return;
     }
     // Only the symbols fitted now need cutting.
