@@ -3,7 +3,7 @@
     python bench/run.py                      # every indicator family
     python bench/run.py momentum trend       # some families
     python bench/run.py --bars 1000000 --repeat 15 --markdown
-    python bench/run.py decode | index | match | analog [options]   # the engine's areas
+    python bench/run.py decode | index | match | analog | universe [options]   # the engine's areas
 
 
 Indicator cases run `indicators.compute` over a recorded history tiled to
@@ -60,7 +60,7 @@ def fmt_ms(t):
     return "" if t is None else f"{t * 1e3:.2f}"
 
 
-ENGINE_AREAS = ("decode", "index", "match", "analog")
+ENGINE_AREAS = ("decode", "index", "match", "analog", "universe")
 
 
 def main():
