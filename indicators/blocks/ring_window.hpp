@@ -58,6 +58,31 @@ public:
         for (std::size_t i = 0; i < s; ++i) f(buf_[i]);
     }
 
+    // A full ring held by a batch loop: its slots, head and length in
+    // registers. exchange(x) is push(x) on a full ring; hand the cursor back
+    // with commit once the loop is done, and push nothing in between.
+    struct Cursor {
+        T* slots;
+        std::size_t head;
+        std::size_t n;
+
+        T exchange(const T& x) {
+            T old = slots[head];
+            slots[head] = x;
+            head = head + 1 == n ? 0 : head + 1;
+            return old;
+        }
+        // Visits the values from the oldest to the newest.
+        template <class F>
+        void for_each(F&& f) const {
+            for (std::size_t i = head; i < n; ++i) f(slots[i]);
+            for (std::size_t i = 0; i < head; ++i) f(slots[i]);
+        }
+    };
+
+    Cursor cursor() { return Cursor{buf_.data(), head_, n_}; }
+    void commit(const Cursor& c) { head_ = c.head; }
+
 private:
     std::size_t start() const { return full() ? head_ : 0; }
 
