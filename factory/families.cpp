@@ -7,11 +7,23 @@ namespace plenko {
 void register_statistics(FamilyRows& rows);
 void register_moving_averages(FamilyRows& rows);
 void register_volatility(FamilyRows& rows);
+void register_cycles(FamilyRows& rows);
+void register_market_profile(FamilyRows& rows);
+void register_candlestick(FamilyRows& rows);
+void register_volume(FamilyRows& rows);
+void register_demark(FamilyRows& rows);
+void register_trend(FamilyRows& rows);
 
 void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "statistics"); register_statistics(family); }
     { FamilyRows family(rows, "moving_averages"); register_moving_averages(family); }
     { FamilyRows family(rows, "volatility"); register_volatility(family); }
+    { FamilyRows family(rows, "cycles"); register_cycles(family); }
+    { FamilyRows family(rows, "market_profile"); register_market_profile(family); }
+    { FamilyRows family(rows, "candlestick"); register_candlestick(family); }
+    { FamilyRows family(rows, "volume"); register_volume(family); }
+    { FamilyRows family(rows, "demark"); register_demark(family); }
+    { FamilyRows family(rows, "trend"); register_trend(family); }
 }
 
 }  // namespace plenko

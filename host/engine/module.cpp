@@ -39,8 +39,20 @@ bool add_public(PyObject* module, const char* name, PyObject* value) {
     return ok;
 }
 
+// The package `tarsel_plenko` names the panic type, so that it can be caught
+// by name and pickled (its qualified name is tarsel_plenko.PanicException).
+// The package is being imported when this module is, so it is already in
+// sys.modules; imported on its own, this module has no package to tell.
+bool publish_panic_type_in_package() {
+    PyObject* modules = PyImport_GetModuleDict();  // borrowed
+    PyObject* package = modules != nullptr ? PyDict_GetItemString(modules, "tarsel_plenko") : nullptr;  // borrowed
+    if (package == nullptr) return true;
+    return PyObject_SetAttrString(package, "PanicException", panic_type()) == 0;
+}
+
 int exec_module(PyObject* module) noexcept {
     if (!ensure_panic_type()) return -1;
+    if (!publish_panic_type_in_package()) return -1;
     PyObject* version = PyUnicode_FromStringAndSize(kVersion.data(), static_cast<Py_ssize_t>(kVersion.size()));
     if (!add_public(module, "__version__", version)) return -1;
     if (!add_public(module, "Plenko", make_plenko_type())) return -1;

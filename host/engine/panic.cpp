@@ -28,6 +28,8 @@ bool ensure_panic_type() {
     return g_panic_type != nullptr;
 }
 
+PyObject* panic_type() { return g_panic_type; }
+
 void abort_out_of_memory() noexcept {
     std::fputs("tarsel_plenko._tarsel_plenko: memory allocation failed, aborting\n", stderr);
     std::fflush(stderr);

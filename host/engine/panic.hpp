@@ -12,6 +12,9 @@ namespace plenko::host {
 // exception set if it cannot be created.
 bool ensure_panic_type();
 
+// The panic type (borrowed); valid once ensure_panic_type() succeeded.
+PyObject* panic_type();
+
 // Writes a panic report to the process's standard error and raises the panic
 // exception with `message` as its single argument.
 void raise_panic(std::string_view message);

@@ -132,7 +132,9 @@ PyType_Spec kSpec = {
     "builtins.Plenko",
     static_cast<int>(sizeof(PyPlenko)),
     0,
-    Py_TPFLAGS_DEFAULT,
+    // Immutable: `del Plenko.command` or replacing a method would change
+    // every instance of the process.
+    Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE,
     kSlots,
 };
 

@@ -157,7 +157,7 @@ PyType_Spec indicator_spec = {
     "tarsel_plenko._indicators.Indicator",
     static_cast<int>(sizeof(IndicatorObject)),
     0,
-    Py_TPFLAGS_DEFAULT,
+    Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE,
     indicator_slots,
 };
 

@@ -4,6 +4,7 @@
 
 #include <Python.h>
 
+#include "host/testing/cycle_probes.hpp"
 #include "host/testing/engine_runner.hpp"
 #include "host/testing/probes.hpp"
 
@@ -13,6 +14,7 @@ namespace {
 
 int module_exec(PyObject* module) {
     if (PyModule_AddFunctions(module, probe_methods()) < 0) return -1;
+    if (PyModule_AddFunctions(module, cycle_probe_methods()) < 0) return -1;
     return PyModule_AddFunctions(module, engine_runner_methods());
 }
 

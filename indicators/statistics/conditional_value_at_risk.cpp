@@ -1,5 +1,5 @@
 // Expected shortfall of the last n returns at confidence c: minus the mean of the h = ⌊n(1 − c)⌋
-// (at least 1) smallest returns, never below 0.
+// (at least 1; a product within rounding of an integer counts as it) smallest returns, never below 0.
 
 #include <cmath>
 #include <cstddef>
@@ -28,9 +28,16 @@ private:
 
 namespace {
 
-// h = ⌊n(1 − c)⌋, at least 1 and at most n.
+// h = ⌊n(1 − c)⌋, at least 1 and at most n. n(1 − c) is computed in
+// floating point, where 20 × (1 − 0.9) is 1.9999999999999996: a product within
+// 1e-9·max(1, product) of an integer is taken as that integer, so a tail the
+// user means as 2 returns holds 2.
 std::size_t tail_count(std::size_t n, double confidence) {
-    const std::size_t h = clamp_to_count(std::floor(static_cast<double>(n) * (1.0 - confidence)));
+    const double product = static_cast<double>(n) * (1.0 - confidence);
+    const double nearest = std::nearbyint(product);
+    const double tolerance = 1e-9 * (product > 1.0 ? product : 1.0);
+    const double count = std::fabs(product - nearest) <= tolerance ? nearest : std::floor(product);
+    const std::size_t h = clamp_to_count(count);
     if (h == 0) return 1;
     return h > n ? n : h;
 }

@@ -67,7 +67,7 @@ bool Scanner::parse_number(bool positive, Number* out) {
             if (exp * 10 + d > 2147483647LL) {
                 // An exponent beyond 32 bits: a non-zero value overflows at
                 // once; zero (or a huge negative exponent) reads as zero.
-                if (nonzero && positive_exp) return fail(Code::NumberOutOfRange);
+                if (nonzero && positive_exp && !lenient_) return fail(Code::NumberOutOfRange);
                 while (i_ < n_ && is_digit(static_cast<unsigned char>(s_[i_]))) ++i_;
                 if (out) {
                     *out = Number{};
@@ -79,7 +79,9 @@ bool Scanner::parse_number(bool positive, Number* out) {
             exp = exp * 10 + d;
         }
     }
-    // Only a literal with an exponent or very many digits can overflow.
+    // Only a literal with an exponent or very many digits can overflow; an
+    // ignored number is never converted, so its range is never checked.
+    if (lenient_ && !out) return true;
     if (out || has_exponent || int_digits > 300 || (!is_float && int_digits > 19)) {
         bool overflow = false;
         Number n = number_from_literal(s_ + start, s_ + i_, overflow);
@@ -127,6 +129,7 @@ bool Scanner::parse_escape(std::string* out) {
     }
     unsigned cp = 0;
     if (!decode_hex_escape(cp)) return false;
+    if (lenient_) return true;  // an ignored string is never decoded
     if (cp >= 0xDC00 && cp <= 0xDFFF) return fail(Code::LoneLeadingSurrogateInHexEscape);
     if (cp >= 0xD800 && cp <= 0xDBFF) {
         for (char want : {'\\', 'u'}) {
@@ -169,6 +172,7 @@ bool Scanner::parse_string(std::string* out) {
             seg = i_;
             continue;
         }
+        if (lenient_) return fail(Code::ControlCharacterWhileParsingString);
         ++i_;
         return fail(Code::ControlCharacterWhileParsingString);
     }
@@ -188,7 +192,7 @@ bool Scanner::next_element(bool& first, bool& more) {
         return peek_fail(Code::ExpectedListCommaOrEnd);
     }
     if (!c) return peek_fail(Code::EofWhileParsingValue);
-    if (*c == ']') return peek_fail(Code::TrailingComma);
+    if (*c == ']') return peek_fail(lenient_ ? Code::ExpectedSomeValue : Code::TrailingComma);
     more = true;
     return true;
 }
@@ -283,6 +287,14 @@ bool Scanner::skip_map() {
         if (!more) return true;
         if (!parse_object_colon() || !skip_value()) return false;
     }
+}
+
+bool Scanner::skip_ignored() {
+    const bool was = lenient_;
+    lenient_ = true;
+    const bool ok = skip_value();
+    lenient_ = was;
+    return ok;
 }
 
 bool Scanner::skip_value() {

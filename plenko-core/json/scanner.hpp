@@ -54,6 +54,12 @@ public:
 
     // Any value, only checked.
     bool skip_value();
+    // A value the reader has no use for (a member nobody asked for), checked
+    // with lighter rules: its numbers are not range-checked, its \u escapes
+    // not checked for surrogate pairs, a raw control character in one of its
+    // strings is reported at the offset before it, and a comma before the
+    // closing bracket of one of its arrays is a missing value.
+    bool skip_ignored();
     // After the opening quote. Appends the decoded text to `out` if given.
     bool parse_string(std::string* out);
     // After the sign, if any. `compute` asks for the value; the range is
@@ -95,6 +101,7 @@ private:
     std::size_t n_;
     std::size_t i_ = 0;
     int depth_left_ = kMaxDepth;
+    bool lenient_ = false;  // inside skip_ignored
     Code fail_code_ = Code::ExpectedSomeValue;
     std::size_t fail_offset_ = 0;
 };

@@ -17,6 +17,10 @@ namespace {
 
 using json::Code;
 using json::Scanner;
+
+// Members some kind of feature decodes; any other member of a feature is
+// ignored whatever its kind.
+bool is_feature_member(std::string_view key) { return key == "name" || key == "params" || key == "field"; }
 using Status = Expected<void, Error>;
 
 template <class V>
@@ -166,7 +170,9 @@ Expected<Feature, Error> feature_member(Scanner& sc) {
                 auto k = identifier(sc, kFeatureKindNames);
                 if (!k) return fail<Feature>(std::move(k).error());
                 kind = static_cast<FeatureKind>(*k);
-            } else if (!sc.skip_value()) {
+            } else if (!(is_feature_member(key) ? sc.skip_value() : sc.skip_ignored())) {
+                // a feature's own members are decoded in the second pass; any
+                // other member is ignored and skipped with the lighter rules
                 return fail<Feature>(sc.failure());
             }
         }
@@ -262,7 +268,7 @@ Status spec_fields_object(Scanner& sc, FingerprintSpec& spec) {
         if (which >= 0 && seen[which]) return unexpected(duplicate_field(names[which]));
         if (!sc.parse_object_colon()) return unexpected(sc.failure());
         if (which < 0) {
-            if (!sc.skip_value()) return unexpected(sc.failure());
+            if (!sc.skip_ignored()) return unexpected(sc.failure());
             continue;
         }
         seen[which] = true;

@@ -14,7 +14,11 @@ class Plenko:
     evaluators, so a handle is bound to the thread that created it.
     """
 
-    def __init__(self, spec_json: str) -> None: ...
+    def __init__(self, spec_json: str) -> None:
+        """Decodes and validates the specification; a ValueError carries the
+        decoder's text. The instance is made once: calling __init__ again on
+        it does nothing (the specification is replaced with the `set_spec`
+        command)."""
     def command(self, cmd_json: str) -> str:
         """Apply a command JSON and return the resulting response JSON."""
     @staticmethod

@@ -293,3 +293,34 @@ def test_non_ascii_strings_in_messages_stay_intact(text, shown):
     expected = f'parse: invalid type: string "{shown}", expected internally tagged enum Feature'
     assert set_spec_error('{"features":[' + json.dumps(text) + "]}") == expected
     assert constructor_error('{"features":[' + json.dumps(text) + "]}").startswith(expected + " at line 1")
+
+
+# Members nobody asked for are skipped with lighter rules than decoded values:
+# their numbers are never converted (so never range-checked), their escapes
+# never decoded (so never checked for surrogate pairs), a raw control
+# character in one of their strings is reported before it, and a comma before
+# the end of one of their arrays is a missing value. Decoded members keep the
+# full checks.
+IGNORED_MEMBERS = [
+    ('{"features":[' + CLOSE + '],"x":1e999}', None),
+    ('{"features":[' + CLOSE + '],"x":"\\udc00"}', None),
+    ('{"features":[{"kind":"price","field":"close","note":[-1e999,"\\ud800"]}]}', None),
+    ('{"features":[' + CLOSE + '],"x":[1,]}', "parse: expected value at line 1 column 55"),
+    ('{"fatures":[{"kind":"pr\tce","field":"close"}]}',
+     "parse: control character (\\u0000-\\u001F) found while parsing a string at line 1 column 23"),
+    ('{"featurs":[{"name":"x","field":"\nignal"}]}',
+     "parse: control character (\\u0000-\\u001F) found while parsing a string at line 1 column 33"),
+    # decoded members: the full checks
+    ('{"features":[' + CLOSE + '],"window":1e999}', "parse: number out of range at line 1 column 61"),
+    ('{"features":[{"kind":"price","field":"\\udc00"}]}',
+     "parse: lone leading surrogate in hex escape at line 1 column 44"),
+    ('{"features":[' + CLOSE + ',]}', "parse: trailing comma at line 1 column 47"),
+]
+
+
+@pytest.mark.parametrize("text, error", IGNORED_MEMBERS, ids=range(len(IGNORED_MEMBERS)))
+def test_ignored_members_are_skipped_with_lighter_rules(text, error):
+    if error is None:
+        Plenko(text)
+    else:
+        assert constructor_error(text) == error

@@ -6,6 +6,7 @@ import inspect
 import pickle
 import sys
 import threading
+import warnings
 
 import pytest
 
@@ -327,3 +328,89 @@ def test_instances_cannot_be_pickled_or_copied(instance, duplicate):
     with pytest.raises(TypeError, match=r"^cannot pickle 'Plenko' object$"):
         duplicate(instance)
     assert instance.command(VERSION_CMD) == VERSION_RESPONSE
+
+
+# --- the panic type by name, pickled, across processes; immutable types -------
+
+
+def panic_from_other_thread():
+    engine = Plenko(CLOSE_SPEC_TEXT)
+    box = []
+
+    def other():
+        try:
+            engine.command(VERSION_CMD)
+        except BaseException as exc:  # the panic type is not an Exception
+            box.append(exc)
+
+    t = threading.Thread(target=other)
+    t.start()
+    t.join()
+    return box[0]
+
+
+CLOSE_SPEC_TEXT = '{"features":[{"kind":"price","field":"close"}]}'
+
+
+def test_the_panic_type_is_named_by_the_package_and_pickles(capfd):
+    import pickle
+
+    import tarsel_plenko
+
+    exc = panic_from_other_thread()
+    capfd.readouterr()
+    assert type(exc) is tarsel_plenko.PanicException
+    assert "PanicException" in tarsel_plenko.__all__
+    assert issubclass(tarsel_plenko.PanicException, BaseException)
+    assert not issubclass(tarsel_plenko.PanicException, Exception)
+    again = pickle.loads(pickle.dumps(exc))
+    assert type(again) is tarsel_plenko.PanicException and again.args == exc.args
+
+
+_FORKED_ENGINE = None
+
+
+def _use_inherited_engine():
+    return _FORKED_ENGINE.command(VERSION_CMD)
+
+
+def test_an_engine_inherited_by_a_worker_process_raises_there_and_the_panic_comes_back(capfd):
+    import concurrent.futures
+    import multiprocessing
+
+    import tarsel_plenko
+
+    global _FORKED_ENGINE
+    _FORKED_ENGINE = Plenko(CLOSE_SPEC_TEXT)
+    try:
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", DeprecationWarning)  # fork with threads running
+            ctx = multiprocessing.get_context("fork")
+            with concurrent.futures.ProcessPoolExecutor(1, mp_context=ctx) as pool:
+                exc = pool.submit(_use_inherited_engine).exception(timeout=60)
+    finally:
+        _FORKED_ENGINE = None
+    capfd.readouterr()
+    assert type(exc) is tarsel_plenko.PanicException
+    assert "unsendable, but sent to another thread" in exc.args[0]
+
+
+@pytest.mark.parametrize("cls", ["Plenko", "Indicator"])
+def test_classes_cannot_be_modified(cls):
+    from tarsel_plenko import indicators
+
+    target = Plenko if cls == "Plenko" else indicators.Indicator
+    method = "command" if cls == "Plenko" else "update"
+    with pytest.raises(TypeError):
+        delattr(target, method)
+    with pytest.raises(TypeError):
+        setattr(target, "extra", 1)
+    assert hasattr(target, method)
+
+
+def test_a_second_init_is_a_no_op():
+    engine = Plenko(CLOSE_SPEC_TEXT)
+    engine.command('{"cmd":"index","history":[[1,1,1,1,1,0],[2,2,2,2,2,0]]}')
+    engine.__init__('{"features":[{"kind":"price","field":"open"}],"window":2}')
+    assert engine.command('{"cmd":"match","current":[[3,1,1,1,1,0]],"k":1}') == \
+        '{"matches":[{"ts":1,"similarity":1.0}],"indexed":2}'

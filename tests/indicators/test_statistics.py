@@ -438,6 +438,15 @@ def test_tail_risk_members(name, params, closes, want):
     assert last(name, params, closes) == approx(want)
 
 
+@pytest.mark.parametrize("n, c, h", [(20, 0.9, 2), (10, 0.8, 2), (30, 0.9, 3), (20, 0.95, 1), (10, 0.75, 2)])
+def test_conditional_value_at_risk_counts_a_product_within_rounding_of_an_integer_as_it(n, c, h):
+    # n·(1 − c) is 1.9999999999999996 for (20, 0.9): the tail still holds 2
+    # returns; (10, 0.75) is 2.5 and takes the floor.
+    closes = [-(i + 1) / 100.0 for i in range(n)]  # the worst returns are the last ones
+    worst = sorted(closes)[:h]
+    assert last("ConditionalValueAtRisk", [n, c], closes) == -(sum(worst) / h)
+
+
 # ---- return ratios on running sums ----------------------------------------
 
 WINDOW = [0.1, -0.2, 0.3, -0.1]  # mean 0.025; gains 0.4, losses 0.3

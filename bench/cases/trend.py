@@ -1,0 +1,51 @@
+import talib
+
+from cases import Case
+
+O1 = 20e6  # bars per second for members with O(1) work per bar
+SCAN = 5e6  # window-scan members and Rwi at n = 14
+
+CASES = [
+    Case("Adx", [14], "TA-Lib ADX", lambda d: talib.ADX(d["high"], d["low"], d["close"], 14), max_ratio=2.0,
+         min_rate=O1),
+    Case("Aroon", [14], "TA-Lib AROON", lambda d: talib.AROON(d["high"], d["low"], 14), max_ratio=2.0,
+         min_rate=SCAN),
+    Case("PlusDi", [14], "TA-Lib PLUS_DI", lambda d: talib.PLUS_DI(d["high"], d["low"], d["close"], 14),
+         min_rate=O1),
+    Case("Dx", [14], "TA-Lib DX", lambda d: talib.DX(d["high"], d["low"], d["close"], 14), min_rate=O1),
+    Case("Adxr", [14], "TA-Lib ADXR", lambda d: talib.ADXR(d["high"], d["low"], d["close"], 14), min_rate=O1),
+    Case("AroonOscillator", [14], "TA-Lib AROONOSC", lambda d: talib.AROONOSC(d["high"], d["low"], 14),
+         min_rate=SCAN),
+    Case("Psar", [0.02, 0.02, 0.2], "TA-Lib SAR", lambda d: talib.SAR(d["high"], d["low"], 0.02, 0.2), min_rate=O1),
+    Case("SarExt", [0, 0, 0.02, 0.02, 0.2, 0.02, 0.02, 0.2], "TA-Lib SAREXT",
+         lambda d: talib.SAREXT(d["high"], d["low"]), min_rate=O1),
+    Case("Vortex", [14], min_rate=O1),
+    Case("Rwi", [14], min_rate=SCAN),
+    Case("ChoppinessIndex", [14], min_rate=SCAN),
+    Case("VerticalHorizontalFilter", [14], min_rate=SCAN),
+    Case("PolarizedFractalEfficiency", [10, 5], min_rate=O1),
+    Case("TtmTrend", [6], min_rate=O1),
+    Case("ElderRay", [13], min_rate=O1),
+    Case("Alligator", [13, 8, 5], min_rate=O1),
+    Case("GatorOscillator", [13, 8, 5], min_rate=O1),
+    Case("SuperTrend", [10, 3], min_rate=O1),
+    Case("AtrTrailingStop", [14, 3], min_rate=O1),
+    Case("AtrRatchet", [14, 3, 0.05], min_rate=O1),
+    Case("ChandelierExit", [14, 3], min_rate=SCAN),
+    Case("ChandeKrollStop", [14, 1, 9], min_rate=SCAN),
+    Case("KaseDevStop", [14, 2], min_rate=O1),
+    Case("ElderSafeZone", [14, 2], min_rate=O1),
+    Case("VoltyStop", [14, 3], min_rate=O1),
+    Case("YoyoExit", [14, 2], min_rate=O1),
+    Case("ModifiedMaStop", [14], min_rate=O1),
+    Case("DonchianStop", [14], min_rate=SCAN),
+    Case("HiLoActivator", [14], min_rate=O1),
+    Case("Nrtr", [2], min_rate=O1),
+    Case("PercentageTrailingStop", [5], min_rate=O1),
+    Case("StepTrailingStop", [1], min_rate=O1),
+    Case("RenkoTrailingStop", [1], min_rate=O1),
+    Case("TimeBasedStop", [14], min_rate=O1),
+    Case("ZigZag", [0.05], min_rate=O1),
+    Case("NewPriceLines", [8], min_rate=O1),
+    Case("ThreeLineBreak", [3], min_rate=O1),
+]

@@ -1,0 +1,34 @@
+// EveningDojiStar: -1 for a white candle with body >= 0.5 of its non-zero
+// range, a doji (body <= 0.1 range, range > 0) whose body gaps above it, and a
+// black candle closing below the first body midpoint; else 0.
+
+#include "indicators/candlestick/cores/candle_pattern.hpp"
+#include "indicators/candlestick/cores/candle_terms.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/indicator_row.hpp"
+
+namespace plenko {
+
+class EveningDojiStar : public CandlePattern<EveningDojiStar, 3> {
+public:
+    static double signal(const PatternBars<3>& bars);
+};
+
+double EveningDojiStar::signal(const PatternBars<3>& bars) {
+    using namespace candle_terms;
+    const Candle& first = bars[0];
+    const Candle& second = bars[1];
+    const Candle& third = bars[2];
+    if (!white(first) || !body_at_least(first, 0.5)) return 0.0;
+    if (!doji(second) || !body_gap_up(first, second)) return 0.0;
+    return black(third) && third.close < body_mid(first) ? -1.0 : 0.0;
+}
+
+IndicatorRow evening_doji_star_row() {
+    return make_row<EveningDojiStar, InputKind::Candle>(
+        "EveningDojiStar", {},
+        "-1 for a white candle with body >= 0.5 of its non-zero range, a doji (body <= 0.1 range, range > 0) "
+        "whose body gaps above it, and a black candle closing below the first body midpoint; else 0");
+}
+
+}  // namespace plenko

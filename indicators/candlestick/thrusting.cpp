@@ -1,0 +1,33 @@
+// Thrusting: a black candle with body >= 0.5 of its non-zero range, then a
+// white candle opening below its low, closing more than 0.1 of the black body
+// above the black close but below its body midpoint: -1, else 0.
+
+#include "indicators/candlestick/cores/candle_pattern.hpp"
+#include "indicators/candlestick/cores/candle_terms.hpp"
+#include "indicators/candlestick/cores/neck_lines.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/indicator_row.hpp"
+
+namespace plenko {
+
+class Thrusting : public CandlePattern<Thrusting, 2> {
+public:
+    static double signal(const PatternBars<2>& bars);
+};
+
+double Thrusting::signal(const PatternBars<2>& bars) {
+    using namespace candle_terms;
+    const Candle& prev = bars[0];
+    const Candle& cur = bars[1];
+    if (!neck_setup(prev, cur)) return 0.0;
+    return cur.close > prev.close + 0.1 * body(prev) && cur.close < body_mid(prev) ? -1.0 : 0.0;
+}
+
+IndicatorRow thrusting_row() {
+    return make_row<Thrusting, InputKind::Candle>(
+        "Thrusting", {},
+        "a black candle with body >= 0.5 of its non-zero range, then a white candle opening below its low, "
+        "closing more than 0.1 of the black body above the black close but below its body midpoint: -1, else 0");
+}
+
+}  // namespace plenko

@@ -1,0 +1,33 @@
+// TwoCrows: -1 for a white candle, a black candle whose body gaps above it,
+// and a black candle opening inside the second body and closing inside the
+// first body (edges included), else 0.
+
+#include "indicators/candlestick/cores/candle_pattern.hpp"
+#include "indicators/candlestick/cores/candle_terms.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/indicator_row.hpp"
+
+namespace plenko {
+
+class TwoCrows : public CandlePattern<TwoCrows, 3> {
+public:
+    static double signal(const PatternBars<3>& bars);
+};
+
+double TwoCrows::signal(const PatternBars<3>& bars) {
+    using namespace candle_terms;
+    const Candle& first = bars[0];
+    const Candle& second = bars[1];
+    const Candle& third = bars[2];
+    if (!white(first) || !black(second) || !body_gap_up(first, second) || !black(third)) return 0.0;
+    return within_body(third.open, second) && within_body(third.close, first) ? -1.0 : 0.0;
+}
+
+IndicatorRow two_crows_row() {
+    return make_row<TwoCrows, InputKind::Candle>(
+        "TwoCrows", {},
+        "-1 for a white candle, a black candle whose body gaps above it, and a black candle opening inside the "
+        "second body and closing inside the first body (edges included), else 0");
+}
+
+}  // namespace plenko

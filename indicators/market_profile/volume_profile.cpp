@@ -1,0 +1,62 @@
+// VolumeProfile: the volume histogram of the last n candles over B bins
+// (each candle's volume spread evenly over the bins its range covers), kept
+// as the member's state; it reports the window's low (price_low) and high
+// (price_high).
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "indicators/blocks/ring_window.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/market_profile/cores/profile_checks.hpp"
+#include "indicators/market_profile/cores/profile_histogram.hpp"
+
+namespace plenko {
+
+class VolumeProfile {
+public:
+    static constexpr std::array<std::string_view, 2> field_names{"price_low", "price_high"};
+
+    static Expected<VolumeProfile, IndicatorError> create(std::size_t window, std::size_t bins);
+
+    std::optional<double> update(const Candle& candle);
+    std::size_t warmup_period() const { return window_.length(); }
+    std::span<const double> field_values() const { return out_; }
+    // The current histogram (empty before the window fills).
+    std::span<const double> profile() const { return histogram_.bins(); }
+
+private:
+    VolumeProfile(std::size_t window, std::size_t bins) : window_(window), histogram_(bins) {}
+
+    RingWindow<Candle> window_;
+    ProfileHistogram histogram_;
+    std::array<double, 2> out_{NAN, NAN};
+};
+
+Expected<VolumeProfile, IndicatorError> VolumeProfile::create(std::size_t window, std::size_t bins) {
+    if (auto ok = check_window_and_bins(window, bins); !ok) return unexpected(ok.error());
+    if (auto ok = check_bin_bound(bins); !ok) return unexpected(ok.error());
+    return VolumeProfile(window, bins);
+}
+
+std::optional<double> VolumeProfile::update(const Candle& candle) {
+    window_.push(candle);
+    if (!window_.full()) return std::nullopt;
+    histogram_.build([&](auto&& f) { window_.for_each(f); }, ProfileKind::Volume);
+    out_ = {histogram_.low(), histogram_.high()};
+    return out_[0];
+}
+
+IndicatorRow volume_profile_row() {
+    return make_row<VolumeProfile, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
+        "VolumeProfile", {20, 24}, "volume histogram of the last n candles over B bins; reports the window low and high");
+}
+
+}  // namespace plenko

@@ -1,0 +1,58 @@
+// Adx: Wilder's directional system with its average: +DI, −DI and ADX, the
+// plain mean of the first n DX values (bar 2n), then (DX + (n − 1)·ADX)/n.
+// The value is plus_di, the first field.
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "indicators/blocks/wilder_smoothing.hpp"
+#include "indicators/blocks/window_length.hpp"
+#include "indicators/core/candle.hpp"
+#include "indicators/core/checked.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/trend/cores/directional_movement.hpp"
+
+namespace plenko {
+
+class Adx {
+public:
+    static constexpr std::array<std::string_view, 3> field_names{"plus_di", "minus_di", "adx"};
+
+    static Expected<Adx, IndicatorError> create(std::size_t period);
+
+    std::optional<double> update(const Candle& c) {
+        if (!dm_.update(c)) return std::nullopt;
+        const auto adx = adx_.update(dm_.dx());
+        if (!adx) return std::nullopt;
+        out_ = {dm_.plus_di(), dm_.minus_di(), *adx};
+        return out_[0];
+    }
+    std::size_t warmup_period() const { return sat_mul(2, dm_.length()); }
+    std::span<const double> field_values() const { return out_; }
+
+private:
+    explicit Adx(std::size_t n) : dm_(n), adx_(n) {}
+
+    DirectionalMovement dm_;
+    WilderSmoothing adx_;
+    std::array<double, 3> out_{NAN, NAN, NAN};
+};
+
+Expected<Adx, IndicatorError> Adx::create(std::size_t period) {
+    if (auto ok = check_period(period); !ok) return unexpected(ok.error());
+    return Adx(period);
+}
+
+IndicatorRow adx_row() {
+    return make_row<Adx, InputKind::Candle, ParamKind::Usize>(
+        "Adx", {14},
+        "+DI, −DI and ADX: mean of the first n DX, then (DX + (n − 1)·ADX)/n; the value is plus_di");
+}
+
+}  // namespace plenko

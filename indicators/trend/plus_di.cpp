@@ -1,0 +1,16 @@
+// PlusDi: +DI = (100·S(+DM))/S(TR) over Wilder's running sums, 0 when S(TR) is 0
+
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/trend/cores/directional_movement.hpp"
+
+namespace plenko {
+
+using PlusDi = DirectionalReading<&DirectionalMovement::plus_di>;
+
+IndicatorRow plus_di_row() {
+    return make_row<PlusDi, InputKind::Candle, ParamKind::Usize>(
+        "PlusDi", {14},
+        "+DI = (100·S(+DM))/S(TR) over Wilder's running sums, 0 when S(TR) is 0");
+}
+
+}  // namespace plenko

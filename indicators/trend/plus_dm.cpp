@@ -1,0 +1,16 @@
+// PlusDm: Wilder's smoothed +DM: the sum of the first n +DM, then S − S/n + DM (first value at bar n + 1)
+
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/trend/cores/directional_movement.hpp"
+
+namespace plenko {
+
+using PlusDm = DirectionalReading<&DirectionalMovement::plus_dm>;
+
+IndicatorRow plus_dm_row() {
+    return make_row<PlusDm, InputKind::Candle, ParamKind::Usize>(
+        "PlusDm", {14},
+        "Wilder's smoothed +DM: the sum of the first n +DM, then S − S/n + DM (first value at bar n + 1)");
+}
+
+}  // namespace plenko

@@ -1,0 +1,31 @@
+// Pvi: positive volume index. From 1000, moved by the close's relative
+// change on candles whose volume rose from the previous candle's.
+
+#include <cstddef>
+#include <optional>
+
+#include "indicators/core/candle.hpp"
+#include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_error.hpp"
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/volume/cores/volume_index.hpp"
+
+namespace plenko {
+
+class Pvi {
+public:
+    static Expected<Pvi, IndicatorError> create() { return Pvi{}; }
+
+    std::optional<double> update(const Candle& c) { return core_.update(c); }
+    std::size_t warmup_period() const { return core_.warmup_period(); }
+
+private:
+    VolumeIndexCore<VolumeMove::Rising> core_;
+};
+
+IndicatorRow pvi_row() {
+    return make_row<Pvi, InputKind::Candle>(
+        "Pvi", {}, "from 1000: index += index * (close - prev close)/prev close on candles of rising volume");
+}
+
+}  // namespace plenko
