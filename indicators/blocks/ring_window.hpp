@@ -81,6 +81,17 @@ public:
     };
 
     Cursor cursor() { return Cursor{buf_.data(), head_, n_}; }
+
+    // On a full ring: as `count` pushes whose values are never read (the
+    // next n pushes overwrite them), with the head where they would leave it.
+    void skip(std::size_t count) { head_ = (head_ + count % n_) % n_; }
+    // On a full ring: push(x[0]), ..., push(x[count − 1]), storing only the
+    // last n.
+    void push_last(const T* x, std::size_t count) {
+        const std::size_t kept = count < n_ ? count : n_;
+        skip(count - kept);
+        for (std::size_t i = count - kept; i < count; ++i) push(x[i]);
+    }
     void commit(const Cursor& c) { head_ = c.head; }
 
 private:

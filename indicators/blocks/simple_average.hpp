@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 #include "indicators/blocks/ring_window.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/checked.hpp"
 
 namespace plenko {
@@ -70,34 +70,15 @@ public:
     // update over x[0..count), each result written to value[i] (NaN for
     // none) and has[i].
     void update_run(const double* x, std::size_t count, double* value, std::uint8_t* has) {
-        std::size_t i = ring_.full() ? 0 : fill(x, count, value, has);
+        std::size_t i = warm_up(
+            count, [&] { return ring_.full(); }, [&](std::size_t k) { write_result(value, has, k, update(x[k])); });
         if (i == count) return;
-        const double nf = static_cast<double>(ring_.length());
-        double* const slots = ring_.cursor().slots;
-        const std::size_t n = ring_.length();
-        std::size_t head = ring_.head();
-        double sum = sum_;
-        std::size_t since = since_resum_;
-        const std::size_t every = resum_every_;
+        Steady s = steady();
         for (; i < count; ++i) {
-            const double xi = x[i];
-            const double old = slots[head];
-            slots[head] = xi;
-            head = head + 1 == n ? 0 : head + 1;
-            sum = xi + (sum - old);
-            if (++since >= every) [[unlikely]] {
-                double t = 0.0;
-                for (std::size_t k = head; k < n; ++k) t += slots[k];
-                for (std::size_t k = 0; k < head; ++k) t += slots[k];
-                sum = t;
-                since = 0;
-            }
-            value[i] = sum / nf;
+            value[i] = s.step(x[i]) / s.nf;
             has[i] = 1;
         }
-        ring_.commit(RingWindow<double>::Cursor{slots, head, n});
-        sum_ = sum;
-        since_resum_ = since;
+        resume(s);
     }
 
     bool full() const { return ring_.full(); }
@@ -106,20 +87,6 @@ public:
     const RingWindow<double>& window() const { return ring_; }
 
 private:
-    // The inputs before the ring is full, through update; returns how many it
-    // took. Out of line: the ring's growth calls the allocator, and a call
-    // in the steady loop's function makes the compiler keep its sum in
-    // memory.
-    [[gnu::noinline]] std::size_t fill(const double* x, std::size_t count, double* value, std::uint8_t* has) {
-        std::size_t i = 0;
-        for (; i < count && !ring_.full(); ++i) {
-            const std::optional<double> r = update(x[i]);
-            value[i] = r ? *r : std::numeric_limits<double>::quiet_NaN();
-            has[i] = r ? 1 : 0;
-        }
-        return i;
-    }
-
     RingWindow<double> ring_;
     double sum_ = 0.0;
     std::size_t since_resum_ = 0;

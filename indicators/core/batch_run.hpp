@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace plenko {
 
@@ -49,10 +50,25 @@ concept RunsCandles = requires(Ind& ind, const CandleRun& bars, std::size_t coun
     ind.update_run(bars, count, out);
 };
 
-// Input i yielded nothing (a single-value indicator).
-inline void write_none(const RunOutput& out, std::size_t i) {
-    out.value[i] = std::numeric_limits<double>::quiet_NaN();
-    out.has[i] = 0;
+// Writes the outcome of one update into value[i] and has[i].
+inline void write_result(double* value, std::uint8_t* has, std::size_t i, const std::optional<double>& r) {
+    value[i] = r ? *r : std::numeric_limits<double>::quiet_NaN();
+    has[i] = r ? 1 : 0;
+}
+
+// The inputs of a run before the indicator's steady loop can start: step(i)
+// for i = 0, 1, ... while ready() is false and the run lasts; returns how
+// many inputs it took. Out of line on purpose: the update of a filling
+// window may call the allocator, and a call anywhere in the function of a
+// steady loop makes the compiler keep that loop's sums in memory (every
+// vector register is clobbered by a call) instead of in registers. For the
+// same reason a steady loop inlines its rare paths (re-summations) rather
+// than calling them.
+template <class Ready, class Step>
+[[gnu::noinline]] std::size_t warm_up(std::size_t count, Ready ready, Step step) {
+    std::size_t i = 0;
+    for (; i < count && !ready(); ++i) step(i);
+    return i;
 }
 
 }  // namespace plenko

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "indicators/blocks/sliding_regression.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
@@ -16,6 +18,7 @@ class LinearRegression {
 public:
     static Expected<LinearRegression, IndicatorError> create(std::size_t period);
     std::optional<double> update(double close);
+    void update_run(const double* close, std::size_t count, const RunOutput& out);
     std::size_t warmup_period() const { return fit_.length(); }
 
 private:
@@ -28,6 +31,22 @@ inline std::optional<double> LinearRegression::update(double close) {
     fit_.push(close);
     if (!fit_.full()) return std::nullopt;
     return fit_.value_at(static_cast<double>(fit_.length()) - 1.0);
+}
+
+inline void LinearRegression::update_run(const double* close, std::size_t count, const RunOutput& out) {
+    std::size_t i = warm_up(
+        count, [&] { return fit_.full(); }, [&](std::size_t k) { write_result(out.value, out.has, k, update(close[k])); });
+    if (i == count) return;
+    double* const value = out.value;
+    std::uint8_t* const has = out.has;
+    SlidingRegression::Steady fit = fit_.steady();
+    const double last = static_cast<double>(fit_.length()) - 1.0;
+    for (; i < count; ++i) {
+        fit.push(close[i]);
+        value[i] = fit.value_at(last);
+        has[i] = 1;
+    }
+    fit_.resume(fit);
 }
 
 LinearRegression::LinearRegression(std::size_t n) : fit_(n) {}

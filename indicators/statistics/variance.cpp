@@ -1,10 +1,12 @@
 // Population variance of the last n closes.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "indicators/blocks/shifted_moments.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
@@ -15,6 +17,7 @@ class Variance {
 public:
     static Expected<Variance, IndicatorError> create(std::size_t period);
     std::optional<double> update(double close);
+    void update_run(const double* close, std::size_t count, const RunOutput& out);
     std::size_t warmup_period() const { return moments_.length(); }
 
 private:
@@ -27,6 +30,22 @@ inline std::optional<double> Variance::update(double close) {
     moments_.push(close);
     if (!moments_.full()) return std::nullopt;
     return moments_.variance();
+}
+
+inline void Variance::update_run(const double* close, std::size_t count, const RunOutput& out) {
+    std::size_t i = warm_up(
+        count, [&] { return moments_.full(); },
+        [&](std::size_t k) { write_result(out.value, out.has, k, update(close[k])); });
+    if (i == count) return;
+    double* const value = out.value;
+    std::uint8_t* const has = out.has;
+    ShiftedMoments<2>::Steady m = moments_.steady();
+    for (; i < count; ++i) {
+        m.push(close[i]);
+        value[i] = m.variance();
+        has[i] = 1;
+    }
+    moments_.resume(m);
 }
 
 Variance::Variance(std::size_t n) : moments_(n) {}

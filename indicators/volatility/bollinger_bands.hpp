@@ -7,11 +7,14 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "indicators/blocks/shifted_moments.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 
@@ -32,6 +35,7 @@ public:
     }
 
     double mean() const { return moments_.mean(); }
+    ShiftedMoments<2>& moments() { return moments_; }
     double std_dev() const { return moments_.std_dev(); }
     std::size_t length() const { return moments_.length(); }
 
@@ -54,6 +58,44 @@ public:
     }
     std::size_t warmup_period() const { return core_.length(); }
     std::span<const double> field_values() const { return out_; }
+
+    void update_run(const double* close, std::size_t count, const RunOutput& out) {
+        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+        std::size_t i = warm_up(
+            count, [&] { return core_.moments().full(); },
+            [&](std::size_t k) {
+                const std::optional<double> r = update(close[k]);
+                write_result(out.value, out.has, k, r);
+                for (std::size_t f = 0; f < 4; ++f) out.fields[f][k] = r ? out_[f] : nan;
+            });
+        if (i == count) return;
+        ShiftedMoments<2>::Steady m = core_.moments().steady();
+        double* const upper = out.fields[0];
+        double* const middle = out.fields[1];
+        double* const lower = out.fields[2];
+        double* const stddev = out.fields[3];
+        double* const value = out.value;
+        std::uint8_t* const has = out.has;
+        const double k = k_;
+        double last[4] = {};
+        for (; i < count; ++i) {
+            m.push(close[i]);
+            const double mean = m.mean();
+            const double sd = std::sqrt(m.variance());
+            last[0] = mean + k * sd;
+            last[1] = mean;
+            last[2] = mean - k * sd;
+            last[3] = sd;
+            value[i] = last[0];
+            has[i] = 1;
+            upper[i] = last[0];
+            middle[i] = mean;
+            lower[i] = last[2];
+            stddev[i] = sd;
+        }
+        out_ = {last[0], last[1], last[2], last[3]};
+        core_.moments().resume(m);
+    }
 
 private:
     BollingerBands(std::size_t n, double k) : core_(n), k_(k) {}
