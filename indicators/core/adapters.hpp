@@ -253,7 +253,12 @@ private:
         const std::size_t field_count = field_names().size();
         const std::size_t n = bars.size;
         const std::uint8_t* const shared = K == InputKind::Close ? accepted.close : accepted.candle;
-        std::vector<double*> field_at(field_count);
+        // The field columns at the current run: on the stack for the usual
+        // few fields, so a batch of small blocks allocates nothing.
+        constexpr std::size_t kFieldsOnStack = 16;
+        double* stack_fields[kFieldsOnStack];
+        std::vector<double*> heap_fields(field_count > kFieldsOnStack ? field_count : 0);
+        double** const field_at = field_count > kFieldsOnStack ? heap_fields.data() : stack_fields;
         for (std::size_t start = 0; start < n; start += kBlock) {
             const std::size_t len = std::min(kBlock, n - start);
             // The check writes into has_value: 1 for an accepted bar, which
@@ -274,8 +279,7 @@ private:
                 if (end > i) {
                     const std::size_t at = start + i;
                     for (std::size_t k = 0; k < field_count; ++k) field_at[k] = out.fields[k] + at;
-                    run(ind_, bars, at, end - i, RunOutput{out.values + at, out.has_value + at, field_at.data()},
-                        field_count);
+                    run(ind_, bars, at, end - i, RunOutput{out.values + at, out.has_value + at, field_at}, field_count);
                 }
                 for (i = end; i < len && ok[i] == 0; ++i) {
                     out.values[start + i] = nan;
