@@ -139,7 +139,25 @@ public:
         bool constant() const { return run == ring.n; }
         double mean() const { return mean_of(constant(), newest, k, s1, nf); }
         double variance() const { return variance_of(constant(), s1, s2, nf); }
+
+        // The window as a batch loop's finishing pass reads it: a constant
+        // window is written as an exactly flat one (shift = its value,
+        // S1 = −0.0, S2 = 0), for which flat_mean and flat_variance give
+        // what mean and variance give, with no test per value; the pass
+        // can then run in vector lanes.
+        double flat_k() const { return constant() ? newest : k; }
+        double flat_s1() const { return constant() ? -0.0 : s1; }
+        double flat_s2() const { return constant() ? 0.0 : s2; }
     };
+
+    // mean_of and variance_of of a window that is not constant (see
+    // Steady::flat_k).
+    static double flat_mean(double k, double s1, double nf) { return k + s1 / nf; }
+    static double flat_variance(double s1, double s2, double nf) {
+        const double a = s1 / nf;
+        const double v = s2 / nf - a * a;
+        return v > 0.0 ? v : 0.0;
+    }
 
     Steady steady() {
         return Steady{ring_.cursor(), nf_, k_, s1_, s2_, s3_, s4_, ring_.newest(), since_recentre_, run_};

@@ -118,6 +118,15 @@ public:
             }
         }
         bool constant() const { return run == ring.n; }
+
+        // The window as a batch loop's finishing pass reads it: a constant
+        // window is written as an exactly flat one (shift = its value,
+        // Sy = Sxy = 0), for which flat_value_at gives what value_at gives,
+        // with no test per value; the pass can then run in vector lanes.
+        double flat_k() const { return constant() ? newest : k; }
+        double flat_sy() const { return constant() ? 0.0 : sy; }
+        double flat_sxy() const { return constant() ? 0.0 : sxy; }
+
         double slope() const { return slope_of(constant(), nf, c, sxy, sy); }
         double value_at(double x) const {
             const double b = slope();
@@ -136,6 +145,13 @@ public:
         syy_ = s.syy;
         since_recentre_ = s.since;
         run_ = s.run;
+    }
+
+    // value_at(x) of a window that is not constant (see Steady::flat_k). On
+    // a flat window it gives the value plus 0.0, as value_at does (slope 0).
+    static double flat_value_at(double k, double sy, double sxy, double nf, const RegressionConstants& c, double x) {
+        const double b = (nf * sxy - c.sx * sy) / c.d;
+        return (k + (sy - c.sx * b) / nf) + b * x;
     }
 
     // The line's slope and its value at position 0 from the sums (see

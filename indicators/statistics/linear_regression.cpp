@@ -1,5 +1,6 @@
 // Least-squares line through the last n closes, read at the newest point: a + b(n − 1).
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,9 @@ inline std::optional<double> LinearRegression::update(double close) {
     return fit_.value_at(static_cast<double>(fit_.length()) - 1.0);
 }
 
+// Once the window is full: the running sums in one pass (chains of
+// dependent additions), then the two divisions of a stretch of bars in
+// another, in vector lanes.
 inline void LinearRegression::update_run(const double* close, std::size_t count, const RunOutput& out) {
     std::size_t i = warm_up(
         count, [&] { return fit_.full(); }, [&](std::size_t k) { write_result(out.value, out.has, k, update(close[k])); });
@@ -41,10 +45,25 @@ inline void LinearRegression::update_run(const double* close, std::size_t count,
     std::uint8_t* const has = out.has;
     SlidingRegression::Steady fit = fit_.steady();
     const double last = static_cast<double>(fit_.length()) - 1.0;
-    for (; i < count; ++i) {
-        fit.push(close[i]);
-        value[i] = fit.value_at(last);
-        has[i] = 1;
+    const double nf = fit.nf;
+    const RegressionConstants c = fit.c;
+    constexpr std::size_t kStretch = 256;
+    double shift[kStretch];
+    double sy[kStretch];
+    double sxy[kStretch];
+    while (i < count) {
+        const std::size_t size = std::min(kStretch, count - i);
+        for (std::size_t j = 0; j < size; ++j) {
+            fit.push(close[i + j]);
+            shift[j] = fit.flat_k();
+            sy[j] = fit.flat_sy();
+            sxy[j] = fit.flat_sxy();
+        }
+        for (std::size_t j = 0; j < size; ++j) {
+            value[i + j] = SlidingRegression::flat_value_at(shift[j], sy[j], sxy[j], nf, c, last);
+            has[i + j] = 1;
+        }
+        i += size;
     }
     fit_.resume(fit);
 }

@@ -4,6 +4,7 @@
 // middle = m, lower = m − k·sd, stddev = sd. BollingerCore is shared by
 // PercentB, BollingerBandwidth and DoubleBollinger.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -69,6 +70,8 @@ public:
                 for (std::size_t f = 0; f < 4; ++f) out.fields[f][k] = r ? out_[f] : nan;
             });
         if (i == count) return;
+        // The running sums in one pass, the bands of a stretch of bars in
+        // another, in vector lanes.
         ShiftedMoments<2>::Steady m = core_.moments().steady();
         double* const upper = out.fields[0];
         double* const middle = out.fields[1];
@@ -77,23 +80,34 @@ public:
         double* const value = out.value;
         std::uint8_t* const has = out.has;
         const double k = k_;
-        double last[4] = {};
-        for (; i < count; ++i) {
-            m.push(close[i]);
-            const double mean = m.mean();
-            const double sd = std::sqrt(m.variance());
-            last[0] = mean + k * sd;
-            last[1] = mean;
-            last[2] = mean - k * sd;
-            last[3] = sd;
-            value[i] = last[0];
-            has[i] = 1;
-            upper[i] = last[0];
-            middle[i] = mean;
-            lower[i] = last[2];
-            stddev[i] = sd;
+        const double nf = m.nf;
+        constexpr std::size_t kStretch = 256;
+        double shift[kStretch];
+        double s1[kStretch];
+        double s2[kStretch];
+        while (i < count) {
+            const std::size_t size = std::min(kStretch, count - i);
+            for (std::size_t j = 0; j < size; ++j) {
+                m.push(close[i + j]);
+                shift[j] = m.flat_k();
+                s1[j] = m.flat_s1();
+                s2[j] = m.flat_s2();
+            }
+            for (std::size_t j = 0; j < size; ++j) {
+                const double mean = ShiftedMoments<2>::flat_mean(shift[j], s1[j], nf);
+                const double sd = std::sqrt(ShiftedMoments<2>::flat_variance(s1[j], s2[j], nf));
+                const double up = mean + k * sd;
+                value[i + j] = up;
+                has[i + j] = 1;
+                upper[i + j] = up;
+                middle[i + j] = mean;
+                lower[i + j] = mean - k * sd;
+                stddev[i + j] = sd;
+            }
+            i += size;
         }
-        out_ = {last[0], last[1], last[2], last[3]};
+        const std::size_t last = count - 1;
+        out_ = {upper[last], middle[last], lower[last], stddev[last]};
         core_.moments().resume(m);
     }
 
