@@ -8,9 +8,9 @@ and timed over the whole run (median CPU time of R runs, a fresh indicator
 each run); the table gives microseconds per bar and ours / peer.
 
 - ours: `Indicator(name, params).update(time, open, high, low, close, volume)`.
-- TA-Lib: `talib.stream.X(columns[:i + 1], ...)` on every bar, the library's
-  own way to get the latest value: it recomputes that value from the
-  history it is handed, which is then a view of the arrays so far.
+- TA-Lib: its stream objects, `talib.stream.X(first bars, ...)` opened on
+  the first WARM bars (TA-Lib needs its lookback to open) and then
+  `.update(...)` with every later bar; the time per bar counts the opening.
 - talipp: `X(...).add(value)` (an OHLCV record for candle indicators), its
   incremental update; only the indicators talipp has.
 
@@ -39,14 +39,23 @@ except ImportError:  # pragma: no cover
     tp = None
 
 
-def _ta(fn_name, columns, *args, **kwargs):
-    """A TA-Lib streaming call over the bars so far."""
-    if ta_stream is None:
+WARM = 300  # bars a TA-Lib stream is opened on (more than any lookback here)
+INDEX = {"open": 1, "high": 2, "low": 3, "close": 4, "volume": 5}
+
+
+def _ta(fn_name, columns, *args):
+    """A TA-Lib stream: opened on the first WARM bars, then updated per bar."""
+    if ta_stream is None or not hasattr(ta_stream, fn_name):
         return None
-    fn = getattr(ta_stream, fn_name, None)
-    if fn is None:
-        return None
-    return lambda d, i: fn(*(d[c][: i + 1] for c in columns), *args, **kwargs)
+    fn = getattr(ta_stream, fn_name)
+    at = [INDEX[c] for c in columns]
+
+    def run(d, bars):
+        stream = fn(*(d[c][:WARM] for c in columns), *args)
+        update = stream.update
+        for bar in bars[WARM:]:
+            update(*(bar[k] for k in at))
+    return run
 
 
 def _tp(cls_name, *args, candle=False, **kwargs):
@@ -117,10 +126,7 @@ def main(argv):
         t_ours = cpu_median(args.repeat, ours)
         t_ta = None
         if ta_fn is not None:
-            def ta_run():
-                for i in range(n):
-                    ta_fn(d, i)
-            t_ta = cpu_median(args.repeat, ta_run)
+            t_ta = cpu_median(args.repeat, lambda: ta_fn(d, bars))
         t_tp = None
         if tp_make is not None:
             make, add = tp_make
