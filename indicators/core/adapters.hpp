@@ -20,6 +20,11 @@
 //
 // The adapter filters what the indicator must not see, so a rejected or
 // absent input never reaches the indicator's state.
+//
+// The batch path (update_many) checks the bars of a block in one vectorized
+// pass (accepted_bars.hpp) and hands each run of accepted bars to the
+// indicator: to its own loop when it has one (update_run, see
+// batch_run.hpp), otherwise to update in a plain loop with no check.
 
 #include <algorithm>
 #include <cmath>
