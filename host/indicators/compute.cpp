@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/buffer.hpp"
 #include "host/common/guarded.hpp"
 #include "host/common/python_text.hpp"
 #include "host/common/raise.hpp"
@@ -46,17 +47,19 @@ public:
             PyErr_Format(PyExc_TypeError, "%s must be a one-dimensional %s array", what, want);
             return false;
         }
-        return true;
+        return point_at_aligned(view_, writable, what, aligned_, data_);
     }
 
     std::size_t length() const { return static_cast<std::size_t>(view_.shape != nullptr ? view_.shape[0] : view_.len / view_.itemsize); }
-    const double* f64() const { return static_cast<const double*>(view_.buf); }
-    double* f64_mut() const { return static_cast<double*>(view_.buf); }
-    const std::int64_t* i64() const { return static_cast<const std::int64_t*>(view_.buf); }
-    std::uint8_t* bytes_mut() const { return static_cast<std::uint8_t*>(view_.buf); }
+    const double* f64() const { return static_cast<const double*>(data_); }
+    double* f64_mut() const { return static_cast<double*>(data_); }
+    const std::int64_t* i64() const { return static_cast<const std::int64_t*>(data_); }
+    std::uint8_t* bytes_mut() const { return static_cast<std::uint8_t*>(data_); }
 
 private:
     Py_buffer view_{};
+    void* data_ = nullptr;
+    std::vector<std::uint64_t> aligned_;  // the copy of a misaligned read-only view
     bool held_ = false;
 };
 

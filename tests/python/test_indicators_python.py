@@ -232,6 +232,24 @@ def test_compute_does_not_modify_its_input():
     assert np.array_equal(close, before)
 
 
+def misaligned(values):
+    """The same float64 values in memory that starts one byte past an 8-byte boundary."""
+    raw = bytearray(values.size * 8 + 1)
+    out = np.frombuffer(raw, dtype=np.float64, count=values.size, offset=1)
+    out[:] = values
+    assert not out.flags.aligned
+    return out
+
+
+def test_compute_reads_arrays_that_are_not_aligned():
+    data = candles()
+    shifted = {k: (misaligned(v) if v.dtype == np.float64 else v) for k, v in data.items()}
+    for name, params in (("Sma", [5]), ("Atr", [5])):
+        expected = indicators.compute(name, params, data)
+        got = indicators.compute(name, params, shifted)
+        assert np.array_equal(got["value"], expected["value"], equal_nan=True)
+
+
 def test_every_name_builds_with_its_typical_parameters():
     for n in NAMES:
         ind = indicators.Indicator(n, indicators.describe(n)["typical_params"])
