@@ -50,7 +50,9 @@ std::optional<double> MidPrice::update(const Candle& candle) {
 IndicatorRow mid_price_row() {
     return make_row<MidPrice, InputKind::Candle, ParamKind::Usize>(
         "MidPrice", {14},
-        "midpoint of the highest high and lowest low of the last n candles");
+        "midpoint of the highest high and lowest low of the last n candles")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

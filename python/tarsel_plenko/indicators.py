@@ -21,9 +21,10 @@ from collections.abc import Mapping, Sequence
 from typing import Any
 
 from . import _indicators as _native
+from ._catalogue import catalogue
 from ._indicators import Indicator
 
-__all__ = ["Indicator", "compute", "describe", "names"]
+__all__ = ["Indicator", "catalogue", "compute", "describe", "names"]
 
 _PRICE_COLUMNS = ("open", "high", "low", "close")
 
@@ -34,12 +35,31 @@ def names() -> list[str]:
 
 
 def describe(name: str) -> dict[str, Any]:
-    """What ``name`` is: its family, the input it reads, its parameter readers
-    in order ("usize", "f64", "i32", "u32"), its field names, a typical
-    parameter list, a one-line definition and `first_value`: "at_warmup" when
-    the first value arrives exactly at bar `warmup_period` on valid input, or
-    "not_before_warmup" / "not_before_bar_2" when it also waits for the data
-    (a new date, a pivot). An alias describes its target."""
+    """What ``name`` is, as a dict:
+
+    - ``name``, ``family``, ``aliases`` (other names that build it);
+    - ``input``: "close", "candle", "pair", ...; ``columns``: the bar columns
+      ``compute`` reads for it (``time`` and ``volume`` only where it reads
+      them);
+    - ``parameters``: one dict per positional parameter, in order: ``name``
+      ("period", "multiplier", "fast period"), ``symbol`` (the letter the
+      warm-up formula and the definition use, or ""), ``reader`` ("usize",
+      "f64", "i32", "u32"), ``typical``, ``constraint`` (the accepted values
+      in words, "1 to 16,777,216", "in (0, 1]", "≥ 1, below slow period"),
+      and the same bounds as numbers (``low``, ``low_open``, ``high``,
+      ``high_open``) with the further ``rule`` in words;
+    - ``params`` and ``typical_params``: the readers and the typical values
+      alone;
+    - ``fields``: named outputs (empty for a single value);
+    - ``warmup``: the 1-based bar of the first value on valid input, as a
+      formula in the symbols ("2n − 1", "max(e, a)");
+    - ``first_value``: "at_warmup" when the first value arrives exactly at
+      that bar, "not_before_warmup" / "not_before_bar_2" when it also waits
+      for the data (a new date, a pivot);
+    - ``definition``: one line.
+
+    An alias describes its target. ``catalogue()`` has every indicator in one
+    DataFrame."""
     return _native.describe(name)
 
 

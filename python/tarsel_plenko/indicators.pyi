@@ -2,9 +2,10 @@ from collections.abc import Mapping, Sequence
 from typing import Any
 
 import numpy as np
+import pandas as pd
 import numpy.typing as npt
 
-__all__ = ["Indicator", "compute", "describe", "names"]
+__all__ = ["Indicator", "catalogue", "compute", "describe", "names"]
 
 class Indicator:
     """A streaming indicator built by name from positional parameters."""
@@ -24,6 +25,7 @@ class Indicator:
 
 def names() -> list[str]: ...
 def describe(name: str) -> dict[str, Any]: ...
+def catalogue() -> pd.DataFrame: ...
 def compute(
     name: str, params: Sequence[float], data: Mapping[str, Any] | Any
 ) -> dict[str, npt.NDArray[np.float64] | npt.NDArray[np.bool_]]: ...
