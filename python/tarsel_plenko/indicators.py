@@ -63,76 +63,63 @@ def describe(name: str) -> dict[str, Any]:
     return _native.describe(name)
 
 
-def _column(data: Any, key: str) -> Any:
-    try:
-        return data[key]
-    except (KeyError, IndexError):
-        return None
-
-
-def _has(data: Any, key: str) -> bool:
-    try:
-        return key in data
-    except TypeError:
-        return False
-
-
-def _float_column(np: Any, data: Any, key: str) -> Any:
-    return np.ascontiguousarray(np.asarray(_column(data, key), dtype=np.float64).reshape(-1))
-
-
-def _time_column(np: Any, data: Any) -> Any:
-    raw = np.asarray(_column(data, "time"))
-    if raw.dtype.kind == "M":  # datetime64: milliseconds since the epoch
-        raw = raw.astype("datetime64[ms]").astype(np.int64)
-    elif raw.dtype.kind not in "iu":
-        if raw.dtype.kind == "f" and not np.all(np.isfinite(raw)):
-            raise ValueError("time must hold integer milliseconds")
-        if raw.size and not np.all(raw == np.trunc(raw)):
-            raise ValueError("time must hold integer milliseconds")
-    return np.ascontiguousarray(raw.astype(np.int64).reshape(-1))
-
-
-def compute(name: str, params: Sequence[float], data: Mapping[str, Any] | Any) -> dict[str, Any]:
+def compute(
+    name: str,
+    params: Sequence[float],
+    data: Any,
+    *,
+    columns: Mapping[str, Any] | None = None,
+    as_frame: bool = False,
+) -> Any:
     """Runs one fresh indicator over a whole history.
 
-    ``data`` is a mapping of arrays or a pandas DataFrame with the columns
-    ``time`` (integer milliseconds, or datetime64), ``open``, ``high``,
-    ``low``, ``close`` and optionally ``volume`` (0.0 when absent). For an
-    indicator that reads only the close, ``close`` alone suffices.
+    ``data`` is one of:
+
+    - a pandas DataFrame: columns ``open``, ``high``, ``low``, ``close``,
+      ``volume`` in any case (``Close`` and ``close`` together are an
+      error), times from a DatetimeIndex (naive = UTC, zoned ones converted)
+      or else a ``time`` (or ``date``, ``datetime``, ``timestamp``) column;
+    - a mapping of such columns (numpy arrays, lists, Series);
+    - one pandas Series or 1-D array, taken as the close, for a member that
+      reads only the close.
+
+    Only the columns the member reads are needed (``describe(name)
+    ["columns"]``): the close alone for close members; open, high, low and
+    close for candle members, with ``volume`` and the times only for those
+    that read them. A member that reads the volume fails without a
+    ``volume`` column (pass zeros to mean no volume); a given volume is
+    checked like the engine checks a candle (finite, not negative), read or
+    not. ``columns={"close": "Adj Close"}`` names a column for any of
+    ``time``, ``open``, ``high``, ``low``, ``close``, ``volume``.
+
+    Prices may be floats of any width or integers up to 2**53; NaN bars are
+    skipped by the indicator. 2-D arrays, masked values, pandas NA,
+    booleans, complex numbers and datetimes as prices raise ``ValueError``
+    or ``TypeError`` naming the column. Integer times are milliseconds since
+    the epoch (whole floats within the 64-bit range accepted).
 
     Returns a dict of float64 arrays: ``"value"`` and one per named output,
     NaN where the bar gave no value, plus ``"has_value"``, a bool array (an
     indicator may yield NaN on purpose, so NaN alone does not mean "none").
+    With ``as_frame=True``, a DataFrame on the input's index (a RangeIndex
+    for arrays and mappings) with the column ``value`` and one per named
+    output, NaN where there is no value.
     """
     import numpy as np
 
+    from ._columns import read_compute_input
+
     info = describe(name)
     params = list(params)
-    close_only = info["input"] == "close"
-    if not _has(data, "close"):
-        raise ValueError("data has no 'close' column")
-    close = _float_column(np, data, "close")
-    prices = {"close": close}
-    for key in ("open", "high", "low"):
-        if _has(data, key):
-            prices[key] = _float_column(np, data, key)
-        elif close_only:
-            prices[key] = close
-        else:
-            raise ValueError(f"data has no {key!r} column (needed by {info['name']})")
-    if _has(data, "time"):
-        time = _time_column(np, data)
-    elif close_only:
-        time = None
-    else:
-        raise ValueError(f"data has no 'time' column (needed by {info['name']})")
-    volume = _float_column(np, data, "volume") if _has(data, "volume") else None
-
-    n = close.shape[0]
-    for key, col in (*prices.items(), ("time", time), ("volume", volume)):
-        if col is not None and col.shape[0] != n:
-            raise ValueError(f"column {key!r} has {col.shape[0]} rows, 'close' has {n}")
+    reads = tuple(info["columns"])
+    if not reads:
+        raise ValueError(
+            f"{info['name']} reads {info['input'].replace('_', ' ')} data, which compute does not take "
+            "(it feeds price bars)"
+        )
+    optional = ("volume",) if info["input"] == "candle" else ()
+    bars = read_compute_input(data, info["name"], reads, columns, optional)
+    n = bars.close.shape[0]
 
     value = np.empty(n, dtype=np.float64)
     has_value = np.zeros(n, dtype=np.bool_)
@@ -140,12 +127,12 @@ def compute(name: str, params: Sequence[float], data: Mapping[str, Any] | Any) -
     _native._compute(
         name,
         params,
-        time,
-        prices["open"],
-        prices["high"],
-        prices["low"],
-        close,
-        volume,
+        bars.time,
+        bars.open,
+        bars.high,
+        bars.low,
+        bars.close,
+        bars.volume,
         value,
         has_value,
         tuple(fields),
@@ -153,5 +140,10 @@ def compute(name: str, params: Sequence[float], data: Mapping[str, Any] | Any) -
     out: dict[str, Any] = {"value": value}
     for field, arr in zip(info["fields"], fields):
         out[field] = arr
+    if as_frame:
+        import pandas as pd
+
+        index = bars.index if bars.index is not None else pd.RangeIndex(n)
+        return pd.DataFrame(out, index=index)
     out["has_value"] = has_value
     return out
