@@ -67,7 +67,7 @@ std::string real_bounds(const ParamInfo& info) {
     }
     if (has_low) return (info.low_open ? "> " : "\u2265 ") + number_text(info.low);
     if (has_high) return (info.high_open ? "< " : "\u2264 ") + number_text(info.high);
-    return "any";
+    return "any number";
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ std::string real_bounds(const ParamInfo& info) {
 std::string constraint_text(ParamKind kind, const ParamInfo& info) {
     const std::string bounds = kind == ParamKind::F64 ? real_bounds(info) : integer_bounds(kind, info);
     if (info.rule.empty()) return bounds;
-    if (bounds == "any") return std::string(info.rule);
+    if (bounds == "any number") return std::string(info.rule);
     return bounds + ", " + std::string(info.rule);
 }
 

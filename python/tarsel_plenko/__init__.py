@@ -3,7 +3,8 @@
 ``AnalogIndex`` finds the stretches of a price history most like the latest
 one and what followed them (numpy and pandas in, DataFrames out);
 ``Plenko`` is the engine's low-level JSON protocol; ``indicators`` the
-indicator library on its own.
+indicator library on its own; ``sample_history()`` the shipped ORCL daily
+bars as a DataFrame.
 """
 
 from typing import Any
@@ -16,7 +17,7 @@ from ._tarsel_plenko import Plenko, __version__
 # catch it; catch it by name.
 PanicException: type[BaseException]
 
-__all__ = ["AnalogIndex", "AnalogResult", "PanicException", "Plenko", "__version__"]
+__all__ = ["AnalogIndex", "AnalogResult", "PanicException", "Plenko", "__version__", "sample_history"]
 
 
 def __getattr__(name: str) -> Any:
@@ -26,4 +27,8 @@ def __getattr__(name: str) -> Any:
         from . import analog
 
         return getattr(analog, name)
+    if name == "sample_history":
+        from ._sample import sample_history
+
+        return sample_history
     raise AttributeError(f"module 'tarsel_plenko' has no attribute {name!r}")

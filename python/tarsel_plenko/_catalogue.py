@@ -27,10 +27,11 @@ COLUMNS = (
 
 
 def parameter_label(param: dict[str, Any]) -> str:
-    """'period n', 'multiplier k', 'jaw': the name, then the symbol the
-    warm-up formula and the definition use, when it differs."""
+    """'period n', 'multiplier k', 'fast period', 'jaw': the name, then the
+    symbol the warm-up formula and the definition use, unless the name
+    already holds it as a word."""
     name, symbol = param["name"], param["symbol"]
-    return name if not symbol or symbol == name else f"{name} {symbol}"
+    return name if not symbol or symbol in name.split() else f"{name} {symbol}"
 
 
 def records() -> list[dict[str, Any]]:

@@ -102,8 +102,9 @@ def compute(
     NaN where the bar gave no value, plus ``"has_value"``, a bool array (an
     indicator may yield NaN on purpose, so NaN alone does not mean "none").
     With ``as_frame=True``, a DataFrame on the input's index (a RangeIndex
-    for arrays and mappings) with the column ``value`` and one per named
-    output, NaN where there is no value.
+    for arrays and mappings): the column ``value`` for a single-valued
+    member, else one column per named output (the value is the first);
+    NaN where there is no value.
     """
     import numpy as np
 
@@ -144,6 +145,8 @@ def compute(
         import pandas as pd
 
         index = bars.index if bars.index is not None else pd.RangeIndex(n)
+        if info["fields"]:
+            del out["value"]  # the first field: the named outputs say it all
         return pd.DataFrame(out, index=index)
     out["has_value"] = has_value
     return out

@@ -257,7 +257,8 @@ CONSTRAINT_TEXTS = [
     ("Frama", 0, "2 to 16,777,216, even"),
     ("Alma", 1, "in [0, 1]"),
     ("Alma", 2, "> 0"),
-    ("BollingerBands", 1, "any"),
+    ("BollingerBands", 1, "any number"),
+    ("SarExt", 2, "at most long af max"),
     ("EwmaVolatility", 0, "in (0, 1)"),
     ("Kama", 1, "≥ 1, below slow period"),
     ("Jma", 2, "1 to 4"),
@@ -326,6 +327,7 @@ def test_describe_reports_the_parameters():
     macd = indicators.describe("Macd")
     assert macd["name"] == "MacdIndicator"
     assert [p["name"] for p in macd["parameters"]] == ["fast period", "slow period", "signal period"]
+    assert indicators.catalogue().loc["MacdIndicator", "parameters"] == ("fast period", "slow period", "signal period")
     assert macd["warmup"] == "slow + signal − 1"
 
 

@@ -147,10 +147,11 @@ def test_as_frame_on_the_input_index():
     out = indicators.compute("BollingerBands", [10, 2], df, as_frame=True)
     plain = indicators.compute("BollingerBands", [10, 2], data)
     assert isinstance(out, pd.DataFrame) and out.index.equals(df.index)
-    assert list(out.columns) == ["value", "upper", "middle", "lower", "stddev"]
+    assert list(out.columns) == ["upper", "middle", "lower", "stddev"]
     for col in out.columns:
         assert np.array_equal(out[col].to_numpy(), plain[col], equal_nan=True)
-    assert out["value"].isna().sum() == 9 and not plain["has_value"][:9].any()
+    assert np.array_equal(out["upper"].to_numpy(), plain["value"], equal_nan=True)
+    assert out["upper"].isna().sum() == 9 and not plain["has_value"][:9].any()
     ranged = indicators.compute("Sma", [3], {"close": [1.0, 2.0, 3.0, 4.0]}, as_frame=True)
     assert ranged.index.equals(pd.RangeIndex(4)) and ranged["value"].tolist()[2:] == [2.0, 3.0]
 
