@@ -50,9 +50,11 @@ def _pandas_values(values: Any, column: str) -> Any:
     """A pandas Series or Index as numpy, refusing missing values (pd.NA)
     of the nullable dtypes; datetimes keep their time zone as pandas does."""
     dtype = values.dtype
-    if getattr(dtype, "kind", None) == "M" or str(dtype).startswith("datetime64"):
+    if isinstance(dtype, np.dtype):
+        return values.to_numpy()
+    if getattr(dtype, "kind", None) == "M":  # zoned datetimes: pandas keeps the zone
         return values
-    if hasattr(dtype, "na_value") and not isinstance(dtype, np.dtype):  # an extension dtype
+    if hasattr(dtype, "na_value"):  # a nullable (extension) dtype
         isna = np.asarray(values.isna())
         if isna.any():
             raise ValueError(f"column {column!r} has a missing value (pandas NA) at row {_first_true(isna)}")

@@ -17,6 +17,7 @@ parameters raise ``ValueError`` with the factory's text, for example
 
 from __future__ import annotations
 
+import functools
 from collections.abc import Mapping, Sequence
 from typing import Any
 
@@ -61,6 +62,13 @@ def describe(name: str) -> dict[str, Any]:
     An alias describes its target. ``catalogue()`` has every indicator in one
     DataFrame."""
     return _native.describe(name)
+
+
+@functools.lru_cache(maxsize=1024)
+def _compute_info(name: str) -> dict[str, Any]:
+    """What compute needs of describe(name), kept per name (the table is fixed)."""
+    d = _native.describe(name)
+    return {"name": d["name"], "input": d["input"], "columns": tuple(d["columns"]), "fields": tuple(d["fields"])}
 
 
 def compute(
@@ -110,9 +118,9 @@ def compute(
 
     from ._columns import read_compute_input
 
-    info = describe(name)
+    info = _compute_info(name)
     params = list(params)
-    reads = tuple(info["columns"])
+    reads = info["columns"]
     if not reads:
         raise ValueError(
             f"{info['name']} reads {info['input'].replace('_', ' ')} data, which compute does not take "

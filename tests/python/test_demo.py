@@ -326,3 +326,14 @@ def test_json_output_follows_the_shipped_schema_and_the_table():
         assert f"{m['similarity']:.8f}" == row[2]
         for h in ("5", "10", "20"):
             assert m["returns"][h] == closes[m["end_pos"] + int(h)] / closes[m["end_pos"]] - 1
+
+
+def test_sample_history_is_the_shipped_file(orcl):
+    import numpy as np
+
+    bars = tarsel_plenko.sample_history()
+    assert list(bars.columns) == ["open", "high", "low", "close", "volume"]
+    assert bars.index.name == "date" and bars.index.tz is None
+    assert np.array_equal(bars.index.as_unit("ms").asi8, orcl["time"])
+    for col in bars.columns:
+        assert bars[col].dtype == np.float64 and np.array_equal(bars[col].to_numpy(), orcl[col])
