@@ -192,19 +192,19 @@ def _lookup(names: Any, wanted: str, columns: Mapping[str, Any], what: str) -> A
 
 def read_compute_input(
     data: Any,
-    name: str,
-    reads: tuple[str, ...],
+    needs: Mapping[str, str],
     columns: Mapping[str, Any] | None,
     optional: tuple[str, ...] = (),
 ) -> ComputeInput:
-    """The columns `reads` (a subset of BAR_COLUMNS) of `data`, for the
-    member `name`, and the `optional` ones when present (a candle's volume
-    is checked like the engine checks it, read or not); the prices it does
-    not read stand in with the close."""
+    """The columns of `data` that `needs` names (column -> a member that
+    reads it, for messages), and the `optional` ones when present (a
+    candle's volume is checked like the engine checks it, read or not); the
+    prices nothing reads stand in with the close."""
     columns = dict(columns or {})
     unknown = [k for k in columns if k not in BAR_COLUMNS]
     if unknown:
         raise ValueError(f"columns= keys must be among {', '.join(BAR_COLUMNS)}; got {', '.join(map(repr, unknown))}")
+    reads = [c for c in BAR_COLUMNS if c in needs]
 
     index = None
     if _is_pandas(data, "DataFrame"):
@@ -220,10 +220,11 @@ def read_compute_input(
                 f"data must be a pandas DataFrame, a mapping of columns, or one series of closes; "
                 f"got {type(data).__name__}"
             )
-        if any(c != "close" for c in reads):
-            need = ", ".join(reads)
+        others = [c for c in reads if c != "close"]
+        if others:
             raise ValueError(
-                f"{name} reads {need}; a single series is taken as the close: pass a DataFrame or a mapping"
+                f"{needs[others[0]]} reads {', '.join(reads)}; a single series is taken as the close: "
+                "pass a DataFrame or a mapping"
             )
         if isinstance(data, np.ndarray) and data.ndim != 1:
             raise ValueError(f"a single series of closes must be one-dimensional, got an array of shape {data.shape}")
@@ -237,11 +238,11 @@ def read_compute_input(
         if key is None:
             if col == "volume":
                 raise ValueError(
-                    f"{name} reads the volume, and {what} has no 'volume' column "
+                    f"{needs[col]} reads the volume, and {what} has no 'volume' column "
                     "(to mean no volume, pass a column of zeros)"
                 )
             have = ", ".join(repr(n) for n in names[:12]) or "none"
-            raise ValueError(f"{what} has no {col!r} column, which {name} reads (columns given: {have})")
+            raise ValueError(f"{what} has no {col!r} column, which {needs[col]} reads (columns given: {have})")
         keys[col] = key
     for col in optional:
         if col not in keys:
@@ -251,7 +252,7 @@ def read_compute_input(
     prices = {col: price_column(table[key], col) for col, key in keys.items()}
 
     time = None
-    if "time" in reads:
+    if "time" in needs:
         key = None
         if "time" in columns:
             key = _lookup(names, "time", columns, what)
@@ -264,7 +265,7 @@ def read_compute_input(
                     break
             if key is None:
                 raise ValueError(
-                    f"{name} reads the bar times: give a DatetimeIndex or a 'time' column "
+                    f"{needs['time']} reads the bar times: give a DatetimeIndex or a 'time' column "
                     "(datetimes, or integer milliseconds since the epoch)"
                 )
         if time is None:

@@ -5,10 +5,14 @@
 >>> [sma.update(0, c, c, c, c) for c in (1.0, 2.0, 3.0)]
 [None, None, 2.0]
 
-``compute`` runs a whole history at once::
+``compute`` runs a whole history at once, ``compute_many`` several
+indicators over one history (reading it once)::
 
     out = indicators.compute("Sma", [14], {"close": closes})
     out["value"], out["has_value"]
+    sma, bands = indicators.compute_many([("Sma", [14]), ("BollingerBands", [20, 2])], frame)
+
+``describe`` and ``catalogue`` say what every indicator takes and yields.
 
 Parameters are positional numbers, exactly as in an engine feature; bad
 parameters raise ``ValueError`` with the factory's text, for example
@@ -25,9 +29,7 @@ from . import _indicators as _native
 from ._catalogue import catalogue
 from ._indicators import Indicator
 
-__all__ = ["Indicator", "catalogue", "compute", "describe", "names"]
-
-_PRICE_COLUMNS = ("open", "high", "low", "close")
+__all__ = ["Indicator", "catalogue", "compute", "compute_many", "describe", "names"]
 
 
 def names() -> list[str]:
@@ -66,9 +68,50 @@ def describe(name: str) -> dict[str, Any]:
 
 @functools.lru_cache(maxsize=1024)
 def _compute_info(name: str) -> dict[str, Any]:
-    """What compute needs of describe(name), kept per name (the table is fixed)."""
+    """What the batch functions need of describe(name), kept per name (the
+    table is fixed)."""
     d = _native.describe(name)
     return {"name": d["name"], "input": d["input"], "columns": tuple(d["columns"]), "fields": tuple(d["fields"])}
+
+
+def _read_bars(data: Any, infos: Sequence[dict[str, Any]], columns: Mapping[str, Any] | None) -> Any:
+    """The bar columns every described member reads, strictly checked."""
+    from ._columns import read_compute_input
+
+    needs: dict[str, str] = {}
+    for info in infos:
+        if not info["columns"]:
+            raise ValueError(
+                f"{info['name']} reads {info['input'].replace('_', ' ')} data, which compute does not take "
+                "(it feeds price bars)"
+            )
+        for col in info["columns"]:
+            needs.setdefault(col, info["name"])
+    optional = ("volume",) if any(info["input"] == "candle" for info in infos) else ()
+    return read_compute_input(data, needs, columns, optional)
+
+
+def _outputs(np: Any, info: dict[str, Any], n: int) -> tuple[Any, Any, tuple[Any, ...]]:
+    return np.empty(n, dtype=np.float64), np.zeros(n, dtype=np.bool_), tuple(np.empty(n) for _ in info["fields"])
+
+
+def _result(info: dict[str, Any], value: Any, has_value: Any, fields: tuple[Any, ...], bars: Any, as_frame: bool) -> Any:
+    out: dict[str, Any] = {"value": value}
+    for field, arr in zip(info["fields"], fields):
+        out[field] = arr
+    if as_frame:
+        import pandas as pd
+
+        index = bars.index if bars.index is not None else pd.RangeIndex(value.shape[0])
+        if info["fields"]:
+            del out["value"]  # the first field: the named outputs say it all
+        return pd.DataFrame(out, index=index)
+    out["has_value"] = has_value
+    return out
+
+
+def _native_columns(bars: Any) -> tuple[Any, ...]:
+    return bars.time, bars.open, bars.high, bars.low, bars.close, bars.volume
 
 
 def compute(
@@ -103,8 +146,9 @@ def compute(
     Prices may be floats of any width or integers up to 2**53; NaN bars are
     skipped by the indicator. 2-D arrays, masked values, pandas NA,
     booleans, complex numbers and datetimes as prices raise ``ValueError``
-    or ``TypeError`` naming the column. Integer times are milliseconds since
-    the epoch (whole floats within the 64-bit range accepted).
+    or ``TypeError`` naming the column. Times are datetimes, their ISO text,
+    or integer milliseconds since the epoch (whole floats within the 64-bit
+    range accepted).
 
     Returns a dict of float64 arrays: ``"value"`` and one per named output,
     NaN where the bar gave no value, plus ``"has_value"``, a bool array (an
@@ -113,48 +157,65 @@ def compute(
     for arrays and mappings): the column ``value`` for a single-valued
     member, else one column per named output (the value is the first);
     NaN where there is no value.
+
+    The work runs without the interpreter lock, so several threads (or a
+    Dask scheduler) can compute at once.
     """
     import numpy as np
 
-    from ._columns import read_compute_input
-
     info = _compute_info(name)
     params = list(params)
-    reads = info["columns"]
-    if not reads:
-        raise ValueError(
-            f"{info['name']} reads {info['input'].replace('_', ' ')} data, which compute does not take "
-            "(it feeds price bars)"
-        )
-    optional = ("volume",) if info["input"] == "candle" else ()
-    bars = read_compute_input(data, info["name"], reads, columns, optional)
+    bars = _read_bars(data, [info], columns)
+    value, has_value, fields = _outputs(np, info, bars.close.shape[0])
+    _native._compute(name, params, *_native_columns(bars), value, has_value, fields)
+    return _result(info, value, has_value, fields, bars, as_frame)
+
+
+Request = tuple[str, Sequence[float]]
+
+
+def compute_many(
+    requests: Sequence[Request] | Mapping[str, Request],
+    data: Any,
+    *,
+    columns: Mapping[str, Any] | None = None,
+    as_frame: bool = False,
+) -> list[Any] | dict[str, Any]:
+    """Runs several fresh indicators over one history, as a feature set needs.
+
+    ``requests`` lists ``(name, params)`` pairs, or maps labels to them;
+    ``data``, ``columns`` and ``as_frame`` are as for :func:`compute` (the
+    columns needed are those any of the indicators reads). The result is one
+    :func:`compute` result per request: a list in request order, or a dict
+    under the same labels. Every request is checked (names, parameters, the
+    columns each needs) before any bar is run.
+
+    The history is read once: a block of bars is checked for the close and
+    candle kinds once, for every indicator, and each indicator then runs
+    over that block while it is still in the processor's cache. The results
+    have the same bits as separate ``compute`` calls.
+    """
+    import numpy as np
+
+    labelled = isinstance(requests, Mapping)
+    pairs = list(requests.values()) if labelled else list(requests)
+    described = []
+    for request in pairs:
+        try:
+            name, params = request
+        except (TypeError, ValueError):
+            raise TypeError(f"a request is a (name, params) pair, got {request!r}") from None
+        described.append((name, list(params), _compute_info(name)))
+    bars = _read_bars(data, [info for _, _, info in described], columns)
     n = bars.close.shape[0]
-
-    value = np.empty(n, dtype=np.float64)
-    has_value = np.zeros(n, dtype=np.bool_)
-    fields = [np.empty(n, dtype=np.float64) for _ in info["fields"]]
-    _native._compute(
-        name,
-        params,
-        bars.time,
-        bars.open,
-        bars.high,
-        bars.low,
-        bars.close,
-        bars.volume,
-        value,
-        has_value,
-        tuple(fields),
-    )
-    out: dict[str, Any] = {"value": value}
-    for field, arr in zip(info["fields"], fields):
-        out[field] = arr
-    if as_frame:
-        import pandas as pd
-
-        index = bars.index if bars.index is not None else pd.RangeIndex(n)
-        if info["fields"]:
-            del out["value"]  # the first field: the named outputs say it all
-        return pd.DataFrame(out, index=index)
-    out["has_value"] = has_value
-    return out
+    jobs = []
+    outputs = []
+    for name, params, info in described:
+        value, has_value, fields = _outputs(np, info, n)
+        jobs.append((name, params, value, has_value, fields))
+        outputs.append((info, value, has_value, fields))
+    _native._compute_many(jobs, *_native_columns(bars))
+    results = [_result(info, value, has_value, fields, bars, as_frame) for info, value, has_value, fields in outputs]
+    if labelled:
+        return dict(zip(requests.keys(), results))
+    return results

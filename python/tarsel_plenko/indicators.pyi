@@ -5,7 +5,7 @@ import numpy as np
 import pandas as pd
 import numpy.typing as npt
 
-__all__ = ["Indicator", "catalogue", "compute", "describe", "names"]
+__all__ = ["Indicator", "catalogue", "compute", "compute_many", "describe", "names"]
 
 class Indicator:
     """A streaming indicator built by name from positional parameters."""
@@ -34,3 +34,13 @@ def compute(
     columns: Mapping[str, Any] | None = None,
     as_frame: bool = False,
 ) -> Any: ...
+
+Request = tuple[str, Sequence[float]]
+
+def compute_many(
+    requests: Sequence[Request] | Mapping[str, Request],
+    data: Any,
+    *,
+    columns: Mapping[str, Any] | None = None,
+    as_frame: bool = False,
+) -> list[Any] | dict[str, Any]: ...
