@@ -206,6 +206,8 @@ def compute_many(
         except (TypeError, ValueError):
             raise TypeError(f"a request is a (name, params) pair, got {request!r}") from None
         described.append((name, list(params), _compute_info(name)))
+    if not described:  # nothing to run: no column is needed, so none is read
+        return {} if labelled else []
     bars = _read_bars(data, [info for _, _, info in described], columns)
     n = bars.close.shape[0]
     jobs = []

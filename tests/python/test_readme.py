@@ -12,6 +12,8 @@ from conftest import REPO
 
 README = REPO / "README.md"
 FENCE = re.compile(r"^```(\w*)\n(.*?)^```\n", re.S | re.M)
+# A block that reads the reader's own files says so on the line before it.
+NOT_RUN = "<!-- not run: "
 
 
 def blocks():
@@ -21,6 +23,8 @@ def blocks():
     out = []
     for i, m in enumerate(found):
         if m.group(1) != "python":
+            continue
+        if text[: m.start()].rstrip("\n").rsplit("\n", 1)[-1].startswith(NOT_RUN):
             continue
         shown = None
         if i + 1 < len(found):
@@ -40,6 +44,12 @@ def test_the_readme_has_a_quick_start_with_its_output():
     for needed in ("sample_history()", "indicators.compute(", "AnalogIndex(", ".search("):
         assert needed in source
     assert shown, "the quick start is followed by the output it prints"
+
+
+def test_only_blocks_that_need_the_readers_files_are_left_out():
+    text = README.read_text(encoding="utf-8")
+    left_out = [m for m in FENCE.finditer(text) if text[: m.start()].rstrip("\n").rsplit("\n", 1)[-1].startswith(NOT_RUN)]
+    assert [("prices/" in m.group(2)) for m in left_out] == [True]
 
 
 @pytest.mark.parametrize("source, shown, line", BLOCKS, ids=[f"line {b[2]}" for b in BLOCKS])
