@@ -16,7 +16,7 @@ from ._tarsel_plenko import Plenko, __version__
 # catch it; catch it by name.
 PanicException: type[BaseException]
 
-__all__ = ["AnalogIndex", "AnalogResult", "PanicException", "Plenko", "__version__"]
+__all__ = ["AnalogIndex", "AnalogResult", "PanicException", "Plenko", "SkillReport", "__version__", "evaluate"]
 
 
 def __getattr__(name: str) -> Any:
@@ -26,4 +26,8 @@ def __getattr__(name: str) -> Any:
         from . import analog
 
         return getattr(analog, name)
+    if name in ("evaluate", "SkillReport"):
+        from . import skill
+
+        return getattr(skill, name)
     raise AttributeError(f"module 'tarsel_plenko' has no attribute {name!r}")

@@ -2,6 +2,7 @@
 
     python -m tarsel_plenko                # the shipped ORCL daily history
     python -m tarsel_plenko --csv my.csv --window 30 --metric dtw --plot analogs.png
+    python -m tarsel_plenko evaluate --csv my.csv --plot skill.png   # does it work? (see _skill_cli)
 
 Indexes every window of the history (an AnalogIndex), searches for the most
 recent window and prints the best matches with the return that followed
@@ -263,6 +264,11 @@ def run(args: argparse.Namespace) -> str:
 
 
 def main(argv: list[str] | None = None) -> int:
+    argv = sys.argv[1:] if argv is None else argv
+    if argv[:1] == ["evaluate"]:
+        from ._skill_cli import main as evaluate
+
+        return evaluate(argv[1:])
     args = parse_args(argv)
     try:
         print(run(args))
