@@ -92,6 +92,7 @@ PyObject* describe(PyObject*, PyObject* arg) {
 }
 
 PyObject* compute(PyObject* module, PyObject* args) { return compute_into(module, args); }
+PyObject* compute_many(PyObject* module, PyObject* args) { return compute_many_into(module, args); }
 
 PyMethodDef module_methods[] = {
     {"names", names, METH_NOARGS, "names()\n--\n\nEvery indicator name the factory accepts, aliases included, sorted."},
@@ -101,6 +102,10 @@ PyMethodDef module_methods[] = {
     {"_compute", compute, METH_VARARGS,
      "_compute(name, params, time, open, high, low, close, volume, out_value, out_has_value, out_fields)\n--\n\n"
      "Runs a whole history through one evaluator into preallocated arrays."},
+    {"_compute_many", compute_many, METH_VARARGS,
+     "_compute_many(jobs, time, open, high, low, close, volume)\n--\n\n"
+     "Runs a whole history through several evaluators, each job a tuple (name, params, out_value, "
+     "out_has_value, out_fields); the bars are checked once per block for all of them."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -2,7 +2,8 @@
 
 ``AnalogIndex`` finds the stretches of a price history most like the latest
 one and what followed them (numpy and pandas in, DataFrames out);
-``Plenko`` is the engine's low-level JSON protocol; ``indicators`` the
+``UniverseIndex`` does the same across many symbols, in this process or on
+a Dask cluster; ``Plenko`` is the engine's low-level JSON protocol; ``indicators`` the
 indicator library on its own.
 """
 
@@ -16,7 +17,10 @@ from ._tarsel_plenko import Plenko, __version__
 # catch it; catch it by name.
 PanicException: type[BaseException]
 
-__all__ = ["AnalogIndex", "AnalogResult", "PanicException", "Plenko", "SkillReport", "__version__", "evaluate"]
+__all__ = [
+    "AnalogIndex", "AnalogResult", "PanicException", "Plenko", "SkillReport", "UniverseIndex", "UniverseResult",
+    "__version__", "evaluate",
+]
 
 
 def __getattr__(name: str) -> Any:
@@ -30,4 +34,8 @@ def __getattr__(name: str) -> Any:
         from . import skill
 
         return getattr(skill, name)
+    if name in ("UniverseIndex", "UniverseResult"):
+        from . import universe
+
+        return getattr(universe, name)
     raise AttributeError(f"module 'tarsel_plenko' has no attribute {name!r}")
