@@ -98,7 +98,7 @@ def row(name, data, step, sample):
              step=step)
     ours_boot = time.perf_counter() - t0
 
-    w = report.walk
+    w = report._walk
     fps, root, ends = fingerprints(data)
     exclude = report.exclude
     limits = np.minimum(w.times - max(HORIZONS), w.times - exclude)
