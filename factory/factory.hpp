@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "factory/factory_error.hpp"
-#include "indicators/core/indicator_row.hpp"
 #include "indicators/core/evaluator.hpp"
 #include "indicators/core/expected.hpp"
+#include "indicators/core/indicator_row.hpp"
 
 namespace plenko {
 

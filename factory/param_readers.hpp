@@ -14,8 +14,11 @@ namespace plenko {
 
 Expected<double, FactoryError> param_f64(std::span<const double> params, std::size_t index, std::string_view name);
 // A positive integer; values above the largest count saturate to it.
-Expected<std::size_t, FactoryError> param_usize(std::span<const double> params, std::size_t index, std::string_view name);
-Expected<std::int32_t, FactoryError> param_i32(std::span<const double> params, std::size_t index, std::string_view name);
-Expected<std::uint32_t, FactoryError> param_u32(std::span<const double> params, std::size_t index, std::string_view name);
+Expected<std::size_t, FactoryError> param_usize(std::span<const double> params, std::size_t index,
+                                                std::string_view name);
+Expected<std::int32_t, FactoryError> param_i32(std::span<const double> params, std::size_t index,
+                                               std::string_view name);
+Expected<std::uint32_t, FactoryError> param_u32(std::span<const double> params, std::size_t index,
+                                                std::string_view name);
 
 }  // namespace plenko

@@ -39,10 +39,14 @@ struct Range {
 // What the reader itself lets through.
 Range reader_range(ParamKind kind) {
     switch (kind) {
-        case ParamKind::Usize: return {1.0, kInf};
-        case ParamKind::I32: return {-2147483648.0, 2147483647.0};
-        case ParamKind::U32: return {0.0, 4294967295.0};
-        case ParamKind::F64: return {-kInf, kInf};
+        case ParamKind::Usize:
+            return {1.0, kInf};
+        case ParamKind::I32:
+            return {-2147483648.0, 2147483647.0};
+        case ParamKind::U32:
+            return {0.0, 4294967295.0};
+        case ParamKind::F64:
+            return {-kInf, kInf};
     }
     return {-kInf, kInf};
 }

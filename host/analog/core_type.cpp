@@ -139,17 +139,11 @@ PyType_Slot kSlots[] = {
 };
 
 PyType_Spec kSpec = {
-    "tarsel_plenko._analog.AnalogCore",
-    static_cast<int>(sizeof(PyAnalogCore)),
-    0,
-    Py_TPFLAGS_DEFAULT,
-    kSlots,
+    "tarsel_plenko._analog.AnalogCore", static_cast<int>(sizeof(PyAnalogCore)), 0, Py_TPFLAGS_DEFAULT, kSlots,
 };
 
 }  // namespace
 
-PyObject* make_analog_core_type(PyObject* module) {
-    return PyType_FromModuleAndSpec(module, &kSpec, nullptr);
-}
+PyObject* make_analog_core_type(PyObject* module) { return PyType_FromModuleAndSpec(module, &kSpec, nullptr); }
 
 }  // namespace plenko::host

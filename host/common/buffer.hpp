@@ -17,8 +17,8 @@ namespace plenko::host {
 // buffer) need not be 8-byte aligned, and reading such memory as numbers is
 // undefined: a read-only view of 8-byte items is copied once into `copy`, a
 // writable one is refused with ValueError. Sets `data` to the memory to use.
-inline bool point_at_aligned(const Py_buffer& view, bool writable, const char* what,
-                             std::vector<std::uint64_t>& copy, void*& data) {
+inline bool point_at_aligned(const Py_buffer& view, bool writable, const char* what, std::vector<std::uint64_t>& copy,
+                             void*& data) {
     if (view.itemsize != 8 || reinterpret_cast<std::uintptr_t>(view.buf) % 8 == 0) {
         data = view.buf;
         return true;

@@ -8,9 +8,7 @@
 namespace plenko::host {
 namespace {
 
-bool is_str(PyObject* value) {
-    return (PyType_GetFlags(Py_TYPE(value)) & Py_TPFLAGS_UNICODE_SUBCLASS) != 0;
-}
+bool is_str(PyObject* value) { return (PyType_GetFlags(Py_TYPE(value)) & Py_TPFLAGS_UNICODE_SUBCLASS) != 0; }
 
 void raise_not_str(PyObject* value) {
     if (value == Py_None) {

@@ -44,7 +44,7 @@ bool add_public(PyObject* module, const char* name, PyObject* value) {
 // The package is being imported when this module is, so it is already in
 // sys.modules; imported on its own, this module has no package to tell.
 bool publish_panic_type_in_package() {
-    PyObject* modules = PyImport_GetModuleDict();  // borrowed
+    PyObject* modules = PyImport_GetModuleDict();                                                       // borrowed
     PyObject* package = modules != nullptr ? PyDict_GetItemString(modules, "tarsel_plenko") : nullptr;  // borrowed
     if (package == nullptr) return true;
     return PyObject_SetAttrString(package, "PanicException", panic_type()) == 0;

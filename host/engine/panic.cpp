@@ -18,13 +18,11 @@ constexpr const char* kPanicDoc =
     "\n"
     "It derives from BaseException, so `except Exception` does not swallow it.";
 
-
 }  // namespace
 
 bool ensure_panic_type() {
     if (g_panic_type != nullptr) return true;
-    g_panic_type = PyErr_NewExceptionWithDoc("tarsel_plenko.PanicException", kPanicDoc,
-                                             PyExc_BaseException, nullptr);
+    g_panic_type = PyErr_NewExceptionWithDoc("tarsel_plenko.PanicException", kPanicDoc, PyExc_BaseException, nullptr);
     return g_panic_type != nullptr;
 }
 
@@ -37,12 +35,11 @@ void abort_out_of_memory() noexcept {
 }
 
 void raise_panic(std::string_view message) {
-    std::fprintf(stderr, "panic in tarsel_plenko._tarsel_plenko:\n%.*s\n",
-                 static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "panic in tarsel_plenko._tarsel_plenko:\n%.*s\n", static_cast<int>(message.size()),
+                 message.data());
     std::fflush(stderr);
     if (!ensure_panic_type()) return;
     raise_text(g_panic_type, message);
 }
-
 
 }  // namespace plenko::host

@@ -22,5 +22,4 @@ void raise_panic(std::string_view message);
 // Memory exhaustion has no recovery path: report it and end the process.
 [[noreturn]] void abort_out_of_memory() noexcept;
 
-
 }  // namespace plenko::host

@@ -15,8 +15,7 @@ namespace plenko::host {
 inline constexpr const char* kInternalTypeName = "_tarsel_plenko::PyPlenko";
 
 struct PyPlenko {
-    PyObject_HEAD
-    EngineState* state;                // owned; released on the creating thread only
+    PyObject_HEAD EngineState* state;   // owned; released on the creating thread only
     std::atomic<std::intptr_t> borrow;  // 0 free, -1 while a command runs
     std::uint64_t owner_thread;
 };

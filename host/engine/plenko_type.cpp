@@ -1,7 +1,7 @@
 #include <new>
 
-#include "host/engine/args.hpp"
 #include "host/common/raise.hpp"
+#include "host/engine/args.hpp"
 #include "host/engine/panic.hpp"
 #include "host/engine/plenko_object.hpp"
 #include "host/engine/thread.hpp"

@@ -8,5 +8,4 @@ namespace plenko::host {
 // Creates the heap type; null with an exception set on failure.
 PyObject* make_indicator_type(PyObject* module);
 
-
 }  // namespace plenko::host

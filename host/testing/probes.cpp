@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "factory/factory.hpp"
+#include "factory/param_readers.hpp"
 #include "host/common/guarded.hpp"
 #include "host/common/python_text.hpp"
 #include "host/common/raise.hpp"
-#include "factory/factory.hpp"
-#include "factory/param_readers.hpp"
 #include "host/indicators/values.hpp"
 #include "indicators/blocks/exponential_average.hpp"
 #include "indicators/blocks/midpoint.hpp"
@@ -126,8 +126,8 @@ PyObject* blocks_probe(PyObject*, PyObject* args) {
                 const auto gone = ring.push(x);
                 contents.clear();
                 ring.for_each([&](double v) { contents.push_back(v); });
-                PyObject* entry = Py_BuildValue("(NNN)", opt(gone), tuple_of(contents),
-                                                PyLong_FromSize_t(ring.reserved()));
+                PyObject* entry =
+                    Py_BuildValue("(NNN)", opt(gone), tuple_of(contents), PyLong_FromSize_t(ring.reserved()));
                 ok = ok && append(out, entry);
             }
         } else {
@@ -409,9 +409,10 @@ bool parse_bar(PyObject* dict, ParsedBar& bar) {
     }
     if (PyObject* v = PyDict_GetItemString(dict, "derivatives"); v != nullptr && v != Py_None) {
         DerivativesTick d;
-        double* const members[] = {&d.funding_rate, &d.mark_price, &d.index_price, &d.future_price,
-                                   &d.open_interest, &d.long_side, &d.short_side, &d.taker_buy_volume,
-                                   &d.taker_sell_volume, &d.long_liquidations, &d.short_liquidations};
+        double* const members[] = {&d.funding_rate,      &d.mark_price,        &d.index_price,
+                                   &d.future_price,      &d.open_interest,     &d.long_side,
+                                   &d.short_side,        &d.taker_buy_volume,  &d.taker_sell_volume,
+                                   &d.long_liquidations, &d.short_liquidations};
         for (Py_ssize_t k = 0; k < 11; ++k) {
             if (!item_double(v, k, *members[k])) return false;
         }

@@ -62,7 +62,8 @@ PyObject* shard_fit(PyObject* self, PyObject* args) noexcept {
         for (Py_ssize_t i = 0; i < n && ok; ++i) {
             PyObject* item = PySequence_GetItem(seq, i);
             ok = item != nullptr && PyTuple_Check(item) && PyTuple_Size(item) == 8;
-            if (!ok && item != nullptr) PyErr_SetString(PyExc_TypeError, "each symbol: (id, ticks, time, open, high, low, close, volume)");
+            if (!ok && item != nullptr)
+                PyErr_SetString(PyExc_TypeError, "each symbol: (id, ticks, time, open, high, low, close, volume)");
             std::size_t id = 0;
             if (ok) {
                 // Existing symbols by id; new ones take the next ids, in order.
@@ -70,8 +71,10 @@ PyObject* shard_fit(PyObject* self, PyObject* args) noexcept {
                 ok = !(id == static_cast<std::size_t>(-1) && PyErr_Occurred());
                 if (ok && id >= p->core->symbols()) {
                     ok = id == next;
-                    if (ok) ++next;
-                    else PyErr_Format(PyExc_IndexError, "symbol id %zu: new symbols take consecutive ids", id);
+                    if (ok)
+                        ++next;
+                    else
+                        PyErr_Format(PyExc_IndexError, "symbol id %zu: new symbols take consecutive ids", id);
                 }
             }
             if (ok) {
@@ -218,8 +221,8 @@ PyObject* shard_restore(PyObject* self, PyObject* args) noexcept {
         const std::size_t r = pos.size();
         const std::size_t count = r >= core.window() ? r - core.window() + 1 : 0;
         const bool cosine = core.spec().metric == Metric::Cosine;
-        bool fits = rows.size() == r * core.width() && fp->size() == count * core.dim() &&
-                    norms.size() == (cosine ? count : 0);
+        bool fits =
+            rows.size() == r * core.width() && fp->size() == count * core.dim() && norms.size() == (cosine ? count : 0);
         for (std::size_t i = 0; fits && i < r; ++i)
             fits = pos.i64()[i] >= 0 && static_cast<std::size_t>(pos.i64()[i]) < ticks.size() &&
                    (i == 0 || pos.i64()[i] > pos.i64()[i - 1]);

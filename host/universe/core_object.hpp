@@ -20,9 +20,8 @@
 namespace plenko::host {
 
 struct PyUniverseCore {
-    PyObject_HEAD
-    UniverseShard* core;       // owned
-    std::shared_mutex* lock;   // searches share it, changes take it alone
+    PyObject_HEAD UniverseShard* core;  // owned
+    std::shared_mutex* lock;            // searches share it, changes take it alone
     // Per symbol: the restored fingerprints while the shard reads them in place.
     std::vector<std::unique_ptr<HeldBuffer>>* views;
 };

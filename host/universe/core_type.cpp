@@ -139,11 +139,7 @@ PyType_Slot kSlots[] = {
 };
 
 PyType_Spec kSpec = {
-    "tarsel_plenko._universe.UniverseCore",
-    static_cast<int>(sizeof(PyUniverseCore)),
-    0,
-    Py_TPFLAGS_DEFAULT,
-    kSlots,
+    "tarsel_plenko._universe.UniverseCore", static_cast<int>(sizeof(PyUniverseCore)), 0, Py_TPFLAGS_DEFAULT, kSlots,
 };
 
 }  // namespace

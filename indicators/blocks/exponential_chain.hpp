@@ -61,7 +61,8 @@ public:
             std::size_t k = 0;
             for (; k < K; ++k) {
                 e[k] = std::fma(a, v, b * e[k]);
-                if (!std::isfinite(e[k])) [[unlikely]] break;
+                if (!std::isfinite(e[k])) [[unlikely]]
+                    break;
                 v = e[k];
             }
             const double r = k == K ? combine(e) : nan;

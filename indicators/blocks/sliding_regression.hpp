@@ -40,8 +40,7 @@ inline RegressionConstants regression_constants(std::size_t n) {
 
 class SlidingRegression {
 public:
-    explicit SlidingRegression(std::size_t n)
-        : ring_(n), nf_(static_cast<double>(n)), c_(regression_constants(n)) {}
+    explicit SlidingRegression(std::size_t n) : ring_(n), nf_(static_cast<double>(n)), c_(regression_constants(n)) {}
 
     void push(double y) {
         if (run_ > 0 && y == ring_.newest()) {

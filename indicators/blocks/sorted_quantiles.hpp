@@ -54,8 +54,10 @@ inline double kth_abs_deviation(std::span<const double> s, std::size_t split, do
     std::size_t hi = std::min(a, k + 1);
     while (lo < hi) {
         const std::size_t i = lo + (hi - lo) / 2;
-        if (lower(i) < upper(k - i)) lo = i + 1;
-        else hi = i;
+        if (lower(i) < upper(k - i))
+            lo = i + 1;
+        else
+            hi = i;
     }
     const std::size_t i = lo;
     double best = -std::numeric_limits<double>::infinity();

@@ -59,8 +59,8 @@ private:
     // First position whose key is not less than the key of x.
     std::size_t position(double x) const {
         const std::int64_t key = total_order_key(x);
-        auto it = std::partition_point(sorted_.begin(), sorted_.end(),
-                                       [key](double v) { return total_order_key(v) < key; });
+        auto it =
+            std::partition_point(sorted_.begin(), sorted_.end(), [key](double v) { return total_order_key(v) < key; });
         return static_cast<std::size_t>(it - sorted_.begin());
     }
 

@@ -18,8 +18,7 @@ namespace plenko {
 
 class WeightedAverage {
 public:
-    explicit WeightedAverage(std::size_t n)
-        : ring_(n), nf_(static_cast<double>(n)), divisor_(triangular(n)) {}
+    explicit WeightedAverage(std::size_t n) : ring_(n), nf_(static_cast<double>(n)), divisor_(triangular(n)) {}
 
     std::optional<double> update(double x) {
         if (!ring_.full()) {

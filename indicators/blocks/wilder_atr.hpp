@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "indicators/core/candle.hpp"
 #include "indicators/blocks/true_range.hpp"
+#include "indicators/core/candle.hpp"
 
 namespace plenko {
 
@@ -57,9 +57,7 @@ public:
     };
 
     // Once seeded (a seeded average has seen a candle, so a previous close).
-    Steady steady() const {
-        return Steady{value_, true_range_.previous_close(), last_tr_, n_minus_1_, reciprocal_};
-    }
+    Steady steady() const { return Steady{value_, true_range_.previous_close(), last_tr_, n_minus_1_, reciprocal_}; }
     void resume(const Steady& s) {
         value_ = s.value;
         true_range_.resume(s.previous_close);

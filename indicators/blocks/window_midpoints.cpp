@@ -42,8 +42,8 @@ template <class V>
 // compare the same in any lane, and safe_midpoint's arithmetic is done lane
 // by lane, so every lane has the bits of the scalar code.
 template <std::size_t L>
-[[gnu::always_inline]] inline void midpoints(const double* highs, const double* lows, std::size_t n,
-                                             std::size_t begin, std::size_t end, double* out) {
+[[gnu::always_inline]] inline void midpoints(const double* highs, const double* lows, std::size_t n, std::size_t begin,
+                                             std::size_t end, double* out) {
     using V = typename Lanes<L>::Values;
     using M = typename Lanes<L>::Mask;
     V half, limit, zero;

@@ -27,10 +27,10 @@ double AdvanceBlock::signal(const PatternBars<3>& bars) {
 
 IndicatorRow advance_block_row() {
     return make_row<AdvanceBlock, InputKind::Candle>(
-        "AdvanceBlock", {},
-        "-1 for three advancing white candles (each opening inside the previous body, edges included, and "
-        "closing above its close) with strictly shrinking bodies and a third upper shadow longer than the "
-        "first, else 0")
+               "AdvanceBlock", {},
+               "-1 for three advancing white candles (each opening inside the previous body, edges included, and "
+               "closing above its close) with strictly shrinking bodies and a third upper shadow longer than the "
+               "first, else 0")
         .with_warmup("3");
 }
 

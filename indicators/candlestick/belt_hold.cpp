@@ -25,9 +25,9 @@ double BeltHold::signal(const PatternBars<1>& bars) {
 
 IndicatorRow belt_hold_row() {
     return make_row<BeltHold, InputKind::Candle>(
-        "BeltHold", {},
-        "body >= 0.5 range (range > 0): +1 white with open - low <= 0.05 range, -1 black with high - open <= "
-        "0.05 range, else 0")
+               "BeltHold", {},
+               "body >= 0.5 range (range > 0): +1 white with open - low <= 0.05 range, -1 black with high - open <= "
+               "0.05 range, else 0")
         .with_warmup("1");
 }
 

@@ -36,9 +36,9 @@ double Breakaway::signal(const PatternBars<5>& bars) {
 
 IndicatorRow breakaway_row() {
     return make_row<Breakaway, InputKind::Candle>(
-        "Breakaway", {},
-        "+1 black, black gapping down (bodies), a third and a black fourth each with a lower high and lower "
-        "low, then white closing inside the body gap (edges included); -1 the mirror; else 0")
+               "Breakaway", {},
+               "+1 black, black gapping down (bodies), a third and a black fourth each with a lower high and lower "
+               "low, then white closing inside the body gap (edges included); -1 the mirror; else 0")
         .with_warmup("5");
 }
 

@@ -25,9 +25,9 @@ double ClosingMarubozu::signal(const PatternBars<1>& bars) {
 
 IndicatorRow closing_marubozu_row() {
     return make_row<ClosingMarubozu, InputKind::Candle>(
-        "ClosingMarubozu", {},
-        "body >= 0.7 range (range > 0): +1 white with high - close <= 0.05 range, -1 black with close - low <= "
-        "0.05 range, else 0")
+               "ClosingMarubozu", {},
+               "body >= 0.7 range (range > 0): +1 white with high - close <= 0.05 range, -1 black with close - low <= "
+               "0.05 range, else 0")
         .with_warmup("1");
 }
 

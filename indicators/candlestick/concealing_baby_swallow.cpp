@@ -29,10 +29,10 @@ double ConcealingBabySwallow::signal(const PatternBars<4>& bars) {
 
 IndicatorRow concealing_baby_swallow_row() {
     return make_row<ConcealingBabySwallow, InputKind::Candle>(
-        "ConcealingBabySwallow", {},
-        "+1 for two black candles without shadows (each <= 0.05 of a non-zero range), a black candle whose body"
-        " gaps below and whose high reaches above the second close, and a black candle whose body covers the "
-        "third range (open >= its high, close <= its low); else 0")
+               "ConcealingBabySwallow", {},
+               "+1 for two black candles without shadows (each <= 0.05 of a non-zero range), a black candle whose body"
+               " gaps below and whose high reaches above the second close, and a black candle whose body covers the "
+               "third range (open >= its high, close <= its low); else 0")
         .with_warmup("4");
 }
 

@@ -25,10 +25,10 @@ double Engulfing::signal(const PatternBars<2>& bars) {
 
 IndicatorRow engulfing_row() {
     return make_row<Engulfing, InputKind::Candle>(
-        "Engulfing", {},
-        "a non-zero previous body strictly smaller than the current one: +1 white over black with close >= "
-        "previous open and open <= previous close, -1 black over white with close <= previous open and open >= "
-        "previous close, else 0")
+               "Engulfing", {},
+               "a non-zero previous body strictly smaller than the current one: +1 white over black with close >= "
+               "previous open and open <= previous close, -1 black over white with close <= previous open and open >= "
+               "previous close, else 0")
         .with_warmup("2");
 }
 

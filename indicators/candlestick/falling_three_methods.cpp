@@ -35,10 +35,10 @@ double FallingThreeMethods::signal(const PatternBars<5>& bars) {
 
 IndicatorRow falling_three_methods_row() {
     return make_row<FallingThreeMethods, InputKind::Candle>(
-        "FallingThreeMethods", {},
-        "-1 for a black candle with body >= 0.5 of its non-zero range, three bodies inside its range with "
-        "rising closes, and a black fifth with body >= 0.5 range opening below the fourth close and closing "
-        "below the first close; else 0")
+               "FallingThreeMethods", {},
+               "-1 for a black candle with body >= 0.5 of its non-zero range, three bodies inside its range with "
+               "rising closes, and a black fifth with body >= 0.5 range opening below the fourth close and closing "
+               "below the first close; else 0")
         .with_warmup("5");
 }
 

@@ -23,9 +23,9 @@ double GravestoneDoji::signal(const PatternBars<1>& bars) {
 
 IndicatorRow gravestone_doji_row() {
     return make_row<GravestoneDoji, InputKind::Candle>(
-        "GravestoneDoji", {},
-        "-1 for a doji (body <= 0.1 range, range > 0) with lower shadow <= 0.1 range and upper shadow >= 0.5 "
-        "range, else 0")
+               "GravestoneDoji", {},
+               "-1 for a doji (body <= 0.1 range, range > 0) with lower shadow <= 0.1 range and upper shadow >= 0.5 "
+               "range, else 0")
         .with_warmup("1");
 }
 

@@ -39,9 +39,9 @@ private:
 
 IndicatorRow heikin_ashi_row() {
     return make_row<HeikinAshi, InputKind::Candle>(
-        "HeikinAshi", {},
-        "Heikin-Ashi candle: close = (o + h + l + c) / 4, open = midpoint of the previous HA open and close "
-        "(of o and c on the first candle), high = max(h, open, close), low = min(l, open, close)")
+               "HeikinAshi", {},
+               "Heikin-Ashi candle: close = (o + h + l + c) / 4, open = midpoint of the previous HA open and close "
+               "(of o and c on the first candle), high = max(h, open, close), low = min(l, open, close)")
         .with_warmup("1");
 }
 

@@ -21,9 +21,8 @@ double HighWave::signal(const PatternBars<1>& bars) {
 }
 
 IndicatorRow high_wave_row() {
-    return make_row<HighWave, InputKind::Candle>(
-        "HighWave", {},
-        "1 when both shadows are >= 0.4 of a non-zero range, else 0")
+    return make_row<HighWave, InputKind::Candle>("HighWave", {},
+                                                 "1 when both shadows are >= 0.4 of a non-zero range, else 0")
         .with_warmup("1");
 }
 

@@ -32,9 +32,9 @@ double KickingByLength::signal(const PatternBars<2>& bars) {
 
 IndicatorRow kicking_by_length_row() {
     return make_row<KickingByLength, InputKind::Candle>(
-        "KickingByLength", {},
-        "a kicking pair (bodies >= 0.95 of non-zero ranges, black then white gapping up or white then black "
-        "gapping down, on ranges) signed by the colour of the strictly longer body; equal bodies give 0")
+               "KickingByLength", {},
+               "a kicking pair (bodies >= 0.95 of non-zero ranges, black then white gapping up or white then black "
+               "gapping down, on ranges) signed by the colour of the strictly longer body; equal bodies give 0")
         .with_warmup("2");
 }
 

@@ -39,10 +39,10 @@ double MatHold::signal(const PatternBars<5>& bars) {
 
 IndicatorRow mat_hold_row() {
     return make_row<MatHold, InputKind::Candle>(
-        "MatHold", {},
-        "+1 for a white candle with body >= 0.5 of its non-zero range, a black body gapping above it, a third "
-        "and fourth body above the first body midpoint and not above the second open, and a white fifth opening"
-        " above the fourth close and closing above the highest high of candles two to four; else 0")
+               "MatHold", {},
+               "+1 for a white candle with body >= 0.5 of its non-zero range, a black body gapping above it, a third "
+               "and fourth body above the first body midpoint and not above the second open, and a white fifth opening"
+               " above the fourth close and closing above the highest high of candles two to four; else 0")
         .with_warmup("5");
 }
 

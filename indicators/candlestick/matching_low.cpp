@@ -24,9 +24,9 @@ double MatchingLow::signal(const PatternBars<2>& bars) {
 
 IndicatorRow matching_low_row() {
     return make_row<MatchingLow, InputKind::Candle>(
-        "MatchingLow", {},
-        "+1 when a black candle with body >= 0.5 of its non-zero range is followed by a black candle whose "
-        "close matches it within 0.05 of the current range, else 0")
+               "MatchingLow", {},
+               "+1 when a black candle with body >= 0.5 of its non-zero range is followed by a black candle whose "
+               "close matches it within 0.05 of the current range, else 0")
         .with_warmup("2");
 }
 

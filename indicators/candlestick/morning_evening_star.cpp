@@ -36,10 +36,10 @@ double MorningEveningStar::signal(const PatternBars<3>& bars) {
 
 IndicatorRow morning_evening_star_row() {
     return make_row<MorningEveningStar, InputKind::Candle>(
-        "MorningEveningStar", {},
-        "outer bodies non-zero and 2 star body <= each: +1 black, star body below the first close, white "
-        "closing above first close + 0.3 first body; -1 white, star body above the first close, black closing "
-        "below first close - 0.3 first body; else 0")
+               "MorningEveningStar", {},
+               "outer bodies non-zero and 2 star body <= each: +1 black, star body below the first close, white "
+               "closing above first close + 0.3 first body; -1 white, star body above the first close, black closing "
+               "below first close - 0.3 first body; else 0")
         .with_warmup("3");
 }
 

@@ -27,10 +27,10 @@ double PiercingDarkCloud::signal(const PatternBars<2>& bars) {
 
 IndicatorRow piercing_dark_cloud_row() {
     return make_row<PiercingDarkCloud, InputKind::Candle>(
-        "PiercingDarkCloud", {},
-        "+1 black then white opening below the previous low and closing above the previous body midpoint but "
-        "below its open; -1 white then black opening above the previous high and closing inside the previous "
-        "body below its midpoint (previous open < close < midpoint); else 0")
+               "PiercingDarkCloud", {},
+               "+1 black then white opening below the previous low and closing above the previous body midpoint but "
+               "below its open; -1 white then black opening above the previous high and closing inside the previous "
+               "body below its midpoint (previous open < close < midpoint); else 0")
         .with_warmup("2");
 }
 

@@ -26,9 +26,9 @@ double RickshawMan::signal(const PatternBars<1>& bars) {
 
 IndicatorRow rickshaw_man_row() {
     return make_row<RickshawMan, InputKind::Candle>(
-        "RickshawMan", {},
-        "1 for a doji (body <= 0.1 range, range > 0) with both shadows >= 0.3 range and its body midpoint at "
-        "0.4 to 0.6 of the range above the low, else 0")
+               "RickshawMan", {},
+               "1 for a doji (body <= 0.1 range, range > 0) with both shadows >= 0.3 range and its body midpoint at "
+               "0.4 to 0.6 of the range above the low, else 0")
         .with_warmup("1");
 }
 

@@ -35,10 +35,10 @@ double RisingThreeMethods::signal(const PatternBars<5>& bars) {
 
 IndicatorRow rising_three_methods_row() {
     return make_row<RisingThreeMethods, InputKind::Candle>(
-        "RisingThreeMethods", {},
-        "+1 for a white candle with body >= 0.5 of its non-zero range, three bodies inside its range with "
-        "falling closes, and a white fifth with body >= 0.5 range opening above the fourth close and closing "
-        "above the first close; else 0")
+               "RisingThreeMethods", {},
+               "+1 for a white candle with body >= 0.5 of its non-zero range, three bodies inside its range with "
+               "falling closes, and a white fifth with body >= 0.5 range opening above the fourth close and closing "
+               "above the first close; else 0")
         .with_warmup("5");
 }
 

@@ -27,10 +27,10 @@ double SeparatingLines::signal(const PatternBars<2>& bars) {
 
 IndicatorRow separating_lines_row() {
     return make_row<SeparatingLines, InputKind::Candle>(
-        "SeparatingLines", {},
-        "opposite colours, opens matching within 0.05 of the current range and a current body >= 0.5 range: +1 "
-        "black then white with open - low <= 0.05 range, -1 white then black with high - open <= 0.05 range, "
-        "else 0")
+               "SeparatingLines", {},
+               "opposite colours, opens matching within 0.05 of the current range and a current body >= 0.5 range: +1 "
+               "black then white with open - low <= 0.05 range, -1 white then black with high - open <= 0.05 range, "
+               "else 0")
         .with_warmup("2");
 }
 

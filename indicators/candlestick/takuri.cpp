@@ -23,9 +23,9 @@ double Takuri::signal(const PatternBars<1>& bars) {
 
 IndicatorRow takuri_row() {
     return make_row<Takuri, InputKind::Candle>(
-        "Takuri", {},
-        "+1 for a doji (body <= 0.1 range, range > 0) with upper shadow <= 0.05 range and lower shadow >= 0.7 "
-        "range, else 0")
+               "Takuri", {},
+               "+1 for a doji (body <= 0.1 range, range > 0) with upper shadow <= 0.05 range and lower shadow >= 0.7 "
+               "range, else 0")
         .with_warmup("1");
 }
 

@@ -34,10 +34,10 @@ double TasukiGap::signal(const PatternBars<3>& bars) {
 
 IndicatorRow tasuki_gap_row() {
     return make_row<TasukiGap, InputKind::Candle>(
-        "TasukiGap", {},
-        "+1 two white candles with a range gap up, then black opening inside the second body and closing inside"
-        " the gap (first high to second low, edges included); -1 the mirror after two black candles with a gap "
-        "down; else 0")
+               "TasukiGap", {},
+               "+1 two white candles with a range gap up, then black opening inside the second body and closing inside"
+               " the gap (first high to second low, edges included); -1 the mirror after two black candles with a gap "
+               "down; else 0")
         .with_warmup("3");
 }
 

@@ -35,10 +35,10 @@ double ThreeLineStrike::signal(const PatternBars<4>& bars) {
 
 IndicatorRow three_line_strike_row() {
     return make_row<ThreeLineStrike, InputKind::Candle>(
-        "ThreeLineStrike", {},
-        "+1 three advancing white candles (each opening inside the previous body, closing above its close) "
-        "struck by a black candle opening above the third close and closing below the first open; -1 the "
-        "mirror; else 0")
+               "ThreeLineStrike", {},
+               "+1 three advancing white candles (each opening inside the previous body, closing above its close) "
+               "struck by a black candle opening above the third close and closing below the first open; -1 the "
+               "mirror; else 0")
         .with_warmup("4");
 }
 

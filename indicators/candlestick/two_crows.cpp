@@ -25,9 +25,9 @@ double TwoCrows::signal(const PatternBars<3>& bars) {
 
 IndicatorRow two_crows_row() {
     return make_row<TwoCrows, InputKind::Candle>(
-        "TwoCrows", {},
-        "-1 for a white candle, a black candle whose body gaps above it, and a black candle opening inside the "
-        "second body and closing inside the first body (edges included), else 0")
+               "TwoCrows", {},
+               "-1 for a white candle, a black candle whose body gaps above it, and a black candle opening inside the "
+               "second body and closing inside the first body (edges included), else 0")
         .with_warmup("3");
 }
 

@@ -29,10 +29,10 @@ double UniqueThreeRiver::signal(const PatternBars<3>& bars) {
 
 IndicatorRow unique_three_river_row() {
     return make_row<UniqueThreeRiver, InputKind::Candle>(
-        "UniqueThreeRiver", {},
-        "+1 for a black candle with body >= 0.5 of its non-zero range, a black candle with its body inside the "
-        "first body and a lower low, then a white candle with body <= 0.3 of the first body opening at or above"
-        " the second low and closing below the second close; else 0")
+               "UniqueThreeRiver", {},
+               "+1 for a black candle with body >= 0.5 of its non-zero range, a black candle with its body inside the "
+               "first body and a lower low, then a white candle with body <= 0.3 of the first body opening at or above"
+               " the second low and closing below the second close; else 0")
         .with_warmup("3");
 }
 

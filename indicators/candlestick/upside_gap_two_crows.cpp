@@ -26,9 +26,9 @@ double UpsideGapTwoCrows::signal(const PatternBars<3>& bars) {
 
 IndicatorRow upside_gap_two_crows_row() {
     return make_row<UpsideGapTwoCrows, InputKind::Candle>(
-        "UpsideGapTwoCrows", {},
-        "-1 for a white candle, a black candle whose body gaps above it, and a larger black body engulfing the "
-        "second (open >= its open, close <= its close) while closing above the first close, else 0")
+               "UpsideGapTwoCrows", {},
+               "-1 for a white candle, a black candle whose body gaps above it, and a larger black body engulfing the "
+               "second (open >= its open, close <= its close) while closing above the first close, else 0")
         .with_warmup("3");
 }
 

@@ -49,10 +49,10 @@ double Abcd::signal(std::span<const SwingPivot> p) {
 
 IndicatorRow abcd_row() {
     return with_first_value(
-        make_row<Abcd, InputKind::Candle>(
-            "Abcd", {},
-            "AB=CD: BC/AB in 0.382-0.886, CD/BC in 1.13-2.618 and equal AB and CD legs (10 %) over four 5 % swings, signed by D"),
-        FirstValue::NotBeforeWarmup)
+               make_row<Abcd, InputKind::Candle>("Abcd", {},
+                                                 "AB=CD: BC/AB in 0.382-0.886, CD/BC in 1.13-2.618 and equal AB and CD "
+                                                 "legs (10 %) over four 5 % swings, signed by D"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("5");
 }
 

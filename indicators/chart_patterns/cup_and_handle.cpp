@@ -49,10 +49,10 @@ double CupAndHandle::signal(std::span<const SwingPivot> p) {
 
 IndicatorRow cup_and_handle_row() {
     return with_first_value(
-        make_row<CupAndHandle, InputKind::Candle>(
-            "CupAndHandle", {},
-            "+1 cup and handle, -1 inverted: rims within 3 % and the handle strictly inside the cup, over four 5 % swings"),
-        FirstValue::NotBeforeWarmup)
+               make_row<CupAndHandle, InputKind::Candle>("CupAndHandle", {},
+                                                         "+1 cup and handle, -1 inverted: rims within 3 % and the "
+                                                         "handle strictly inside the cup, over four 5 % swings"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("5");
 }
 

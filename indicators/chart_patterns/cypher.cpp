@@ -45,11 +45,10 @@ double Cypher::signal(std::span<const SwingPivot> p) {
 }
 
 IndicatorRow cypher_row() {
-    return with_first_value(
-        make_row<Cypher, InputKind::Candle>(
-            "Cypher", {},
-            "Cypher: AB/XA in 0.382-0.618, XC/XA in 1.272-1.414, CD/XC in 0.74-0.83 over five 5 % swings, signed by D"),
-        FirstValue::NotBeforeWarmup)
+    return with_first_value(make_row<Cypher, InputKind::Candle>("Cypher", {},
+                                                                "Cypher: AB/XA in 0.382-0.618, XC/XA in 1.272-1.414, "
+                                                                "CD/XC in 0.74-0.83 over five 5 % swings, signed by D"),
+                            FirstValue::NotBeforeWarmup)
         .with_warmup("6");
 }
 

@@ -43,10 +43,10 @@ double DoubleTopBottom::signal(std::span<const SwingPivot> p) {
 
 IndicatorRow double_top_bottom_row() {
     return with_first_value(
-        make_row<DoubleTopBottom, InputKind::Candle>(
-            "DoubleTopBottom", {},
-            "-1 double top, +1 double bottom: the newest 5 % swing within 3 % of the swing two back"),
-        FirstValue::NotBeforeWarmup)
+               make_row<DoubleTopBottom, InputKind::Candle>(
+                   "DoubleTopBottom", {},
+                   "-1 double top, +1 double bottom: the newest 5 % swing within 3 % of the swing two back"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("4");
 }
 

@@ -35,9 +35,9 @@ Expected<DumplingTop, IndicatorError> DumplingTop::create(std::size_t period) {
 
 IndicatorRow dumpling_top_row() {
     return make_row<DumplingTop, InputKind::Candle, ParamKind::Usize>(
-        "DumplingTop", {20},
-        "-1 when the highest of n closes lies in the middle half of the window and the close is back below the "
-        "first close")
+               "DumplingTop", {20},
+               "-1 when the highest of n closes lies in the middle half of the window and the close is back below the "
+               "first close")
         .with_params({window_param("period", "n").at_least(5)})
         .with_warmup("n");
 }

@@ -42,10 +42,10 @@ double FlagPennant::signal(std::span<const SwingPivot> p) {
 
 IndicatorRow flag_pennant_row() {
     return with_first_value(
-        make_row<FlagPennant, InputKind::Candle>(
-            "FlagPennant", {},
-            "+1 bull flag, -1 bear flag: the latest 5 % swing retraces less than half of the pole before it"),
-        FirstValue::NotBeforeWarmup)
+               make_row<FlagPennant, InputKind::Candle>(
+                   "FlagPennant", {},
+                   "+1 bull flag, -1 bear flag: the latest 5 % swing retraces less than half of the pole before it"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("4");
 }
 

@@ -40,10 +40,10 @@ double Gartley::signal(std::span<const SwingPivot> p) {
 
 IndicatorRow gartley_row() {
     return with_first_value(
-        make_row<Gartley, InputKind::Candle>(
-            "Gartley", {},
-            "Gartley: AB/XA 0.55-0.7, BC/AB 0.382-0.886, CD/BC 1.13-1.618, AD/XA 0.74-0.84 over five 5 % swings, signed by D"),
-        FirstValue::NotBeforeWarmup)
+               make_row<Gartley, InputKind::Candle>("Gartley", {},
+                                                    "Gartley: AB/XA 0.55-0.7, BC/AB 0.382-0.886, CD/BC 1.13-1.618, "
+                                                    "AD/XA 0.74-0.84 over five 5 % swings, signed by D"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("6");
 }
 

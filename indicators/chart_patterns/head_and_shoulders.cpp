@@ -48,10 +48,10 @@ double HeadAndShoulders::signal(std::span<const SwingPivot> p) {
 
 IndicatorRow head_and_shoulders_row() {
     return with_first_value(
-        make_row<HeadAndShoulders, InputKind::Candle>(
-            "HeadAndShoulders", {},
-            "-1 head and shoulders, +1 inverse: shoulders and neckline within 3 %, head beyond both shoulders"),
-        FirstValue::NotBeforeWarmup)
+               make_row<HeadAndShoulders, InputKind::Candle>(
+                   "HeadAndShoulders", {},
+                   "-1 head and shoulders, +1 inverse: shoulders and neckline within 3 %, head beyond both shoulders"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("6");
 }
 

@@ -45,10 +45,10 @@ double RectangleRange::signal(std::span<const SwingPivot> p) {
 
 IndicatorRow rectangle_range_row() {
     return with_first_value(
-        make_row<RectangleRange, InputKind::Candle>(
-            "RectangleRange", {},
-            "flat highs and flat lows (within 3 %) over four 5 % swings, signed by the newest swing"),
-        FirstValue::NotBeforeWarmup)
+               make_row<RectangleRange, InputKind::Candle>(
+                   "RectangleRange", {},
+                   "flat highs and flat lows (within 3 %) over four 5 % swings, signed by the newest swing"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("5");
 }
 

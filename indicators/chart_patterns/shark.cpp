@@ -40,10 +40,10 @@ double Shark::signal(std::span<const SwingPivot> p) {
 
 IndicatorRow shark_row() {
     return with_first_value(
-        make_row<Shark, InputKind::Candle>(
-            "Shark", {},
-            "Shark: AB/XA 1.13-1.618, BC/AB 1.618-2.24, CD/BC 0.382-0.886, AD/XA 0.886-1.13 over five 5 % swings, signed by D"),
-        FirstValue::NotBeforeWarmup)
+               make_row<Shark, InputKind::Candle>("Shark", {},
+                                                  "Shark: AB/XA 1.13-1.618, BC/AB 1.618-2.24, CD/BC 0.382-0.886, AD/XA "
+                                                  "0.886-1.13 over five 5 % swings, signed by D"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("6");
 }
 

@@ -48,10 +48,10 @@ double ThreeDrives::signal(std::span<const SwingPivot> p) {
 
 IndicatorRow three_drives_row() {
     return with_first_value(
-        make_row<ThreeDrives, InputKind::Candle>(
-            "ThreeDrives", {},
-            "three drives: drive/correction ratios in 1.13-1.75, drives within 20 %, corrections within 30 %, over seven 5 % swings"),
-        FirstValue::NotBeforeWarmup)
+               make_row<ThreeDrives, InputKind::Candle>("ThreeDrives", {},
+                                                        "three drives: drive/correction ratios in 1.13-1.75, drives "
+                                                        "within 20 %, corrections within 30 %, over seven 5 % swings"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("8");
 }
 

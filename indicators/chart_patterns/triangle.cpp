@@ -56,11 +56,11 @@ double Triangle::signal(std::span<const SwingPivot> p) {
 }
 
 IndicatorRow triangle_row() {
-    return with_first_value(
-        make_row<Triangle, InputKind::Candle>(
-            "Triangle", {},
-            "+1 ascending (flat highs, rising lows), -1 descending (falling highs, flat lows), symmetric by the newest swing, over four 5 % swings"),
-        FirstValue::NotBeforeWarmup)
+    return with_first_value(make_row<Triangle, InputKind::Candle>(
+                                "Triangle", {},
+                                "+1 ascending (flat highs, rising lows), -1 descending (falling highs, flat lows), "
+                                "symmetric by the newest swing, over four 5 % swings"),
+                            FirstValue::NotBeforeWarmup)
         .with_warmup("5");
 }
 

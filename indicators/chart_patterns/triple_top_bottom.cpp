@@ -44,10 +44,10 @@ double TripleTopBottom::signal(std::span<const SwingPivot> p) {
 
 IndicatorRow triple_top_bottom_row() {
     return with_first_value(
-        make_row<TripleTopBottom, InputKind::Candle>(
-            "TripleTopBottom", {},
-            "-1 triple top, +1 triple bottom: the newest 5 % swing and those two and four back within 3 %"),
-        FirstValue::NotBeforeWarmup)
+               make_row<TripleTopBottom, InputKind::Candle>(
+                   "TripleTopBottom", {},
+                   "-1 triple top, +1 triple bottom: the newest 5 % swing and those two and four back within 3 %"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("6");
 }
 

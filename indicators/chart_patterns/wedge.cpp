@@ -45,10 +45,10 @@ double Wedge::signal(std::span<const SwingPivot> p) {
 
 IndicatorRow wedge_row() {
     return with_first_value(
-        make_row<Wedge, InputKind::Candle>(
-            "Wedge", {},
-            "-1 rising wedge (lows rising faster than highs), +1 falling wedge (highs falling faster than lows) over four 5 % swings"),
-        FirstValue::NotBeforeWarmup)
+               make_row<Wedge, InputKind::Candle>("Wedge", {},
+                                                  "-1 rising wedge (lows rising faster than highs), +1 falling wedge "
+                                                  "(highs falling faster than lows) over four 5 % swings"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("5");
 }
 

@@ -16,7 +16,7 @@ struct DerivativesTick {
     double index_price = 0.0;
     double future_price = 0.0;  // a dated futures contract
     double open_interest = 0.0;
-    double long_side = 0.0;   // long participation; long_side / short_side is the long/short ratio
+    double long_side = 0.0;  // long participation; long_side / short_side is the long/short ratio
     double short_side = 0.0;
     double taker_buy_volume = 0.0;
     double taker_sell_volume = 0.0;

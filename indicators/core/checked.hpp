@@ -13,9 +13,7 @@ namespace plenko {
 inline constexpr std::size_t kMaxCount = std::numeric_limits<std::size_t>::max();
 
 // Saturating: a warm-up that would not fit is reported as the largest count.
-constexpr std::size_t sat_add(std::size_t a, std::size_t b) {
-    return a > kMaxCount - b ? kMaxCount : a + b;
-}
+constexpr std::size_t sat_add(std::size_t a, std::size_t b) { return a > kMaxCount - b ? kMaxCount : a + b; }
 constexpr std::size_t sat_sub(std::size_t a, std::size_t b) { return a < b ? 0 : a - b; }
 constexpr std::size_t sat_mul(std::size_t a, std::size_t b) {
     if (a == 0 || b == 0) return 0;

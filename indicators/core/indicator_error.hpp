@@ -33,12 +33,18 @@ public:
 
     std::string text() const {
         switch (kind_) {
-            case Kind::ZeroPeriod: return "period must be greater than zero";
-            case Kind::InvalidPeriod: return "invalid period: " + std::string(message_);
-            case Kind::NonFiniteInput: return "input value must be finite (got NaN or infinity)";
-            case Kind::InvalidCandle: return "invalid candle: " + std::string(message_);
-            case Kind::ZeroMultiplier: return "multiplier must be greater than zero";
-            case Kind::InvalidParameter: return "invalid parameter: " + std::string(message_);
+            case Kind::ZeroPeriod:
+                return "period must be greater than zero";
+            case Kind::InvalidPeriod:
+                return "invalid period: " + std::string(message_);
+            case Kind::NonFiniteInput:
+                return "input value must be finite (got NaN or infinity)";
+            case Kind::InvalidCandle:
+                return "invalid candle: " + std::string(message_);
+            case Kind::ZeroMultiplier:
+                return "multiplier must be greater than zero";
+            case Kind::InvalidParameter:
+                return "invalid parameter: " + std::string(message_);
         }
         return std::string(message_);
     }

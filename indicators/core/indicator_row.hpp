@@ -50,10 +50,14 @@ enum class ParamKind { F64, Usize, I32, U32 };
 
 constexpr std::string_view param_kind_name(ParamKind k) {
     switch (k) {
-        case ParamKind::F64: return "f64";
-        case ParamKind::Usize: return "usize";
-        case ParamKind::I32: return "i32";
-        case ParamKind::U32: return "u32";
+        case ParamKind::F64:
+            return "f64";
+        case ParamKind::Usize:
+            return "usize";
+        case ParamKind::I32:
+            return "i32";
+        case ParamKind::U32:
+            return "u32";
     }
     return "unknown";
 }
@@ -84,9 +88,12 @@ enum class FirstValue { AtWarmup, NotBeforeWarmup, NotBeforeBar2 };
 
 constexpr std::string_view first_value_name(FirstValue f) {
     switch (f) {
-        case FirstValue::AtWarmup: return "at_warmup";
-        case FirstValue::NotBeforeWarmup: return "not_before_warmup";
-        case FirstValue::NotBeforeBar2: return "not_before_bar_2";
+        case FirstValue::AtWarmup:
+            return "at_warmup";
+        case FirstValue::NotBeforeWarmup:
+            return "not_before_warmup";
+        case FirstValue::NotBeforeBar2:
+            return "not_before_bar_2";
     }
     return "at_warmup";
 }
@@ -130,10 +137,14 @@ namespace detail {
 
 template <ParamKind P>
 auto param_as(const ParamValue& v) {
-    if constexpr (P == ParamKind::F64) return v.f64;
-    else if constexpr (P == ParamKind::Usize) return v.usize;
-    else if constexpr (P == ParamKind::I32) return v.i32;
-    else return v.u32;
+    if constexpr (P == ParamKind::F64)
+        return v.f64;
+    else if constexpr (P == ParamKind::Usize)
+        return v.usize;
+    else if constexpr (P == ParamKind::I32)
+        return v.i32;
+    else
+        return v.u32;
 }
 
 template <class T>
@@ -174,14 +185,16 @@ struct RowBuild {
 template <class Ind>
 struct CallCreate {
     template <class... A>
-    auto operator()(A... a) const { return Ind::create(a...); }
+    auto operator()(A... a) const {
+        return Ind::create(a...);
+    }
 };
 
 }  // namespace detail
 
 template <class Ind, InputKind K, ParamKind... Ps, class F>
-IndicatorRow make_row_with(std::string_view name, std::initializer_list<double> typical,
-                           std::string_view definition, F) {
+IndicatorRow make_row_with(std::string_view name, std::initializer_list<double> typical, std::string_view definition,
+                           F) {
     static_assert(sizeof...(Ps) <= kMaxParams, "raise kMaxParams");
     static_assert(std::is_empty_v<F> && std::is_default_constructible_v<F>,
                   "the constructor must be a captureless lambda");

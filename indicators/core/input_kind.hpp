@@ -18,14 +18,22 @@ enum class InputKind {
 
 constexpr std::string_view input_kind_name(InputKind k) {
     switch (k) {
-        case InputKind::Close: return "close";
-        case InputKind::Candle: return "candle";
-        case InputKind::Pair: return "pair";
-        case InputKind::Derivatives: return "derivatives";
-        case InputKind::Trades: return "trades";
-        case InputKind::TradesAndBook: return "trades_and_book";
-        case InputKind::OrderBook: return "order_book";
-        case InputKind::CrossSection: return "cross_section";
+        case InputKind::Close:
+            return "close";
+        case InputKind::Candle:
+            return "candle";
+        case InputKind::Pair:
+            return "pair";
+        case InputKind::Derivatives:
+            return "derivatives";
+        case InputKind::Trades:
+            return "trades";
+        case InputKind::TradesAndBook:
+            return "trades_and_book";
+        case InputKind::OrderBook:
+            return "order_book";
+        case InputKind::CrossSection:
+            return "cross_section";
     }
     return "unknown";
 }

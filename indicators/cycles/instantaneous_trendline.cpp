@@ -22,9 +22,9 @@ public:
 private:
     explicit InstantaneousTrendline(std::size_t period);
 
-    double k_0_;  // α − α²/4
-    double k_1_;  // α²/2
-    double k_2_;  // α − 0.75α²
+    double k_0_;    // α − α²/4
+    double k_1_;    // α²/2
+    double k_2_;    // α − 0.75α²
     double k_it1_;  // 2(1 − α)
     double k_it2_;  // (1 − α)²
     double x1_ = 0.0;
@@ -69,7 +69,7 @@ std::optional<double> InstantaneousTrendline::update(double x) {
 
 IndicatorRow instantaneous_trendline_row() {
     return make_row<InstantaneousTrendline, InputKind::Close, ParamKind::Usize>(
-        "InstantaneousTrendline", {20}, "Ehlers instantaneous trendline, alpha = 2/(P + 1)")
+               "InstantaneousTrendline", {20}, "Ehlers instantaneous trendline, alpha = 2/(P + 1)")
         .with_params({window_param("period", "P")})
         .with_warmup("1");
 }

@@ -45,14 +45,14 @@ struct Moves {
     double up = 0.0;
     double down = 0.0;
     void add(double a, double b) {
-        if (a - b >= 0.0) up = up + (a - b);
-        else if (b - a > 0.0) down = down + (b - a);
+        if (a - b >= 0.0)
+            up = up + (a - b);
+        else if (b - a > 0.0)
+            down = down + (b - a);
     }
 };
 
-bool at_rest_on(const LaguerreStages& s, double x) {
-    return s.l0() == x && s.l1() == x && s.l2() == x && s.l3() == x;
-}
+bool at_rest_on(const LaguerreStages& s, double x) { return s.l0() == x && s.l1() == x && s.l2() == x && s.l3() == x; }
 
 }  // namespace
 
@@ -73,7 +73,7 @@ std::optional<double> LaguerreRsi::update(double close) {
 
 IndicatorRow laguerre_rsi_row() {
     return make_row<LaguerreRsi, InputKind::Close, ParamKind::F64>(
-        "LaguerreRsi", {0.5}, "RSI of the four Laguerre stages of damping gamma, in [0, 100]")
+               "LaguerreRsi", {0.5}, "RSI of the four Laguerre stages of damping gamma, in [0, 100]")
         .with_params({number_param("gamma", "γ").at_least(0).at_most(1)})
         .with_warmup("1");
 }

@@ -25,8 +25,7 @@ private:
 };
 
 IndicatorRow sine_wave_row() {
-    return make_row<SineWave, InputKind::Close>("SineWave", {}, "sine of the dominant-cycle phase")
-        .with_warmup("50");
+    return make_row<SineWave, InputKind::Close>("SineWave", {}, "sine of the dominant-cycle phase").with_warmup("50");
 }
 
 }  // namespace plenko

@@ -39,15 +39,12 @@ private:
 };
 
 IndicatorRow td_combo_row() {
-    return make_row<TdCombo, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize,
-                    ParamKind::Usize>(
-        "TdCombo", {4, 9, 2, 13},
-        "DeMark combo countdown after a completed setup: closes beyond the previous close and the b-back "
-        "extreme, to M; +buy, -sell")
-        .with_params({count_param("setup lookback", "a"),
-                      count_param("setup length", "L"),
-                      count_param("countdown lookback", "b"),
-                      count_param("countdown length", "M")})
+    return make_row<TdCombo, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
+               "TdCombo", {4, 9, 2, 13},
+               "DeMark combo countdown after a completed setup: closes beyond the previous close and the b-back "
+               "extreme, to M; +buy, -sell")
+        .with_params({count_param("setup lookback", "a"), count_param("setup length", "L"),
+                      count_param("countdown lookback", "b"), count_param("countdown length", "M")})
         .with_warmup("max(a, b) + 1");
 }
 

@@ -70,10 +70,10 @@ std::optional<double> TdDWave::update(const Candle& c) {
 // The first value waits for the first confirmed swing.
 IndicatorRow td_d_wave_row() {
     return with_first_value(
-        make_row<TdDWave, InputKind::Candle, ParamKind::Usize>(
-            "TdDWave", {5},
-            "DeMark wave count 1..8, advanced by strict swing highs and lows confirmed k candles on each side"),
-        FirstValue::NotBeforeWarmup)
+               make_row<TdDWave, InputKind::Candle, ParamKind::Usize>(
+                   "TdDWave", {5},
+                   "DeMark wave count 1..8, advanced by strict swing highs and lows confirmed k candles on each side"),
+               FirstValue::NotBeforeWarmup)
         .with_params({window_param("pivot half-width", "k")})
         .with_warmup("2k + 1");
 }

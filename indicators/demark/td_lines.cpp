@@ -72,11 +72,11 @@ std::optional<double> TdLines::update(const Candle& c) {
 // The first value waits for the first run of L closes.
 IndicatorRow td_lines_row() {
     return with_first_value(
-        make_row<TdLines, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-            "TdLines", {4, 9},
-            "DeMark lines: resistance at the highest high of a run of L lower closes, support at the lowest low "
-            "of a run of L higher closes"),
-        FirstValue::NotBeforeWarmup)
+               make_row<TdLines, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
+                   "TdLines", {4, 9},
+                   "DeMark lines: resistance at the highest high of a run of L lower closes, support at the lowest low "
+                   "of a run of L higher closes"),
+               FirstValue::NotBeforeWarmup)
         .with_params({count_param("setup lookback", "a"), count_param("run length", "L")})
         .with_warmup("a + 1");
 }

@@ -26,7 +26,8 @@ public:
     static Expected<TdMovingAverage, IndicatorError> create(std::size_t short_period, std::size_t long_period) {
         if (short_period == 0 || long_period == 0) return unexpected(IndicatorError::zero_period());
         if (short_period >= long_period) {
-            return unexpected(IndicatorError::invalid_period("TD moving average ST1 period must be strictly less than ST2"));
+            return unexpected(
+                IndicatorError::invalid_period("TD moving average ST1 period must be strictly less than ST2"));
         }
         if (auto ok = check_period(short_period); !ok) return unexpected(ok.error());
         if (auto ok = check_period(long_period); !ok) return unexpected(ok.error());
@@ -55,7 +56,7 @@ private:
 
 IndicatorRow td_moving_average_row() {
     return make_row<TdMovingAverage, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "TdMovingAverage", {5, 13}, "plain means of the candle midpoint over a short and a long length")
+               "TdMovingAverage", {5, 13}, "plain means of the candle midpoint over a short and a long length")
         .with_params({window_param("short period", "a").with_rule("below long period"),
                       window_param("long period", "b").at_least(2).with_rule("above short period")})
         .with_warmup("b");

@@ -58,8 +58,8 @@ std::optional<double> TdRei::update(const Candle& c) {
     const double l = c.low;
     const Bar& b2 = ago(2);
     const bool a = (h >= ago(5).low || h >= ago(6).low) && (l <= ago(5).high || l <= ago(6).high);
-    const bool b = (b2.high >= ago(7).close || b2.high >= ago(8).close) &&
-                   (b2.low <= ago(7).close || b2.low <= ago(8).close);
+    const bool b =
+        (b2.high >= ago(7).close || b2.high >= ago(8).close) && (b2.low <= ago(7).close || b2.low <= ago(8).close);
     const double w = a || b ? (h - b2.high) + (l - b2.low) : 0.0;
     const double u = std::fabs(h - b2.high) + std::fabs(l - b2.low);
     history_.push({c.high, c.low, c.close});
@@ -80,9 +80,9 @@ std::optional<double> TdRei::update(const Candle& c) {
 
 IndicatorRow td_rei_row() {
     return make_row<TdRei, InputKind::Candle, ParamKind::Usize>(
-        "TdRei", {5},
-        "range expansion index: 100 * sum of qualifying two-bar high and low changes over the sum of their "
-        "absolute values, n candles, in [-100, 100]")
+               "TdRei", {5},
+               "range expansion index: 100 * sum of qualifying two-bar high and low changes over the sum of their "
+               "absolute values, n candles, in [-100, 100]")
         .with_params({window_param("period", "n")})
         .with_warmup("n + 8");
 }

@@ -84,11 +84,11 @@ std::optional<double> TdRiskLevel::update(const Candle& c) {
 // The first value waits for the first run of L closes.
 IndicatorRow td_risk_level_row() {
     return with_first_value(
-        make_row<TdRiskLevel, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-            "TdRiskLevel", {4, 9},
-            "DeMark risk levels: lowest low - its true range when a run of L lower closes completes, highest "
-            "high + its true range for L higher closes"),
-        FirstValue::NotBeforeWarmup)
+               make_row<TdRiskLevel, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
+                   "TdRiskLevel", {4, 9},
+                   "DeMark risk levels: lowest low - its true range when a run of L lower closes completes, highest "
+                   "high + its true range for L higher closes"),
+               FirstValue::NotBeforeWarmup)
         .with_params({count_param("setup lookback", "a"), count_param("run length", "L")})
         .with_warmup("a + 1");
 }

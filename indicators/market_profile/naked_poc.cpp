@@ -36,7 +36,7 @@ private:
     std::vector<Candle> block_;   // the current block, grown with the candles
     std::vector<double> levels_;  // remembered POCs, oldest first
     ProfileHistogram histogram_;
-    bool has_block_ = false;      // a block has completed
+    bool has_block_ = false;  // a block has completed
 };
 
 Expected<NakedPoc, IndicatorError> NakedPoc::create(std::size_t block, std::size_t bins) {
@@ -70,8 +70,8 @@ std::optional<double> NakedPoc::update(const Candle& candle) {
 
 IndicatorRow naked_poc_row() {
     return make_row<NakedPoc, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "NakedPoc", {20, 24},
-        "nearest not yet revisited volume point of control of the completed n-candle blocks, else the close")
+               "NakedPoc", {20, 24},
+               "nearest not yet revisited volume point of control of the completed n-candle blocks, else the close")
         .with_params({count_param("block length", "n"), window_param("bins", "B")})
         .with_warmup("n")
         .reads_volume();

@@ -42,7 +42,8 @@ private:
 
 Expected<ValueArea, IndicatorError> ValueArea::create(std::size_t window, std::size_t bins, double pct) {
     if (auto ok = check_window_and_bins(window, bins); !ok) return unexpected(ok.error());
-    if (!(pct > 0.0 && pct <= 1.0)) return unexpected(IndicatorError::invalid_period("value_area_pct must be in (0, 1]"));
+    if (!(pct > 0.0 && pct <= 1.0))
+        return unexpected(IndicatorError::invalid_period("value_area_pct must be in (0, 1]"));
     if (auto ok = check_bin_bound(bins); !ok) return unexpected(ok.error());
     return ValueArea(window, bins, pct);
 }
@@ -64,10 +65,9 @@ std::optional<double> ValueArea::update(const Candle& candle) {
 
 IndicatorRow value_area_row() {
     return make_row<ValueArea, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::F64>(
-        "ValueArea", {20, 24, 0.7},
-        "point of control and value-area edges of the volume histogram of the last n candles over B bins")
-        .with_params({count_param("window", "n"),
-                      window_param("bins", "B"),
+               "ValueArea", {20, 24, 0.7},
+               "point of control and value-area edges of the volume histogram of the last n candles over B bins")
+        .with_params({count_param("window", "n"), window_param("bins", "B"),
                       number_param("value-area fraction").above(0).at_most(1)})
         .with_warmup("n")
         .reads_volume();

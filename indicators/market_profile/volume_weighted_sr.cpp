@@ -72,7 +72,7 @@ private:
     RingWindow<Traded> window_;
     double n_;
     FiveSums sums_;
-    std::size_t traded_ = 0;        // non-zero volumes in the window
+    std::size_t traded_ = 0;  // non-zero volumes in the window
     std::size_t since_resum_ = 0;
     std::array<double, 2> out_{NAN, NAN};
 };
@@ -107,7 +107,8 @@ std::optional<double> VolumeWeightedSr::update(const Candle& candle) {
 
 IndicatorRow volume_weighted_sr_row() {
     return make_row<VolumeWeightedSr, InputKind::Candle, ParamKind::Usize>(
-        "VolumeWeightedSr", {20}, "volume-weighted mean low (support) and high (resistance) of the last n candles")
+               "VolumeWeightedSr", {20},
+               "volume-weighted mean low (support) and high (resistance) of the last n candles")
         .with_params({window_param("window", "n")})
         .with_warmup("n")
         .reads_volume();

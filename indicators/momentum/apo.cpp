@@ -16,7 +16,8 @@ class Apo {
 public:
     static Expected<Apo, IndicatorError> create(std::size_t fast, std::size_t slow) {
         if (auto ok = check_periods({fast, slow}); !ok) return unexpected(ok.error());
-        if (fast >= slow) return unexpected(IndicatorError::invalid_period("APO fast period must be strictly less than slow"));
+        if (fast >= slow)
+            return unexpected(IndicatorError::invalid_period("APO fast period must be strictly less than slow"));
         return Apo(fast, slow);
     }
 
@@ -36,7 +37,7 @@ private:
 
 IndicatorRow apo_row() {
     return make_row<Apo, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "Apo", {12, 26}, "absolute price oscillator: EMA(fast) − EMA(slow) of the closes")
+               "Apo", {12, 26}, "absolute price oscillator: EMA(fast) − EMA(slow) of the closes")
         .with_params({window_param("fast period", "fast").with_rule("below slow period"),
                       window_param("slow period", "slow").at_least(2).with_rule("above fast period")})
         .with_warmup("slow");

@@ -16,7 +16,8 @@ class AwesomeOscillator {
 public:
     static Expected<AwesomeOscillator, IndicatorError> create(std::size_t fast, std::size_t slow) {
         if (auto ok = check_periods({fast, slow}); !ok) return unexpected(ok.error());
-        if (fast >= slow) return unexpected(IndicatorError::invalid_period("AO fast period must be strictly less than slow"));
+        if (fast >= slow)
+            return unexpected(IndicatorError::invalid_period("AO fast period must be strictly less than slow"));
         return AwesomeOscillator(fast, slow);
     }
 
@@ -30,7 +31,7 @@ private:
 
 IndicatorRow awesome_oscillator_row() {
     return make_row<AwesomeOscillator, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "AwesomeOscillator", {5, 34}, "SMA(fast) − SMA(slow) of the candle midpoints (high + low)/2")
+               "AwesomeOscillator", {5, 34}, "SMA(fast) − SMA(slow) of the candle midpoints (high + low)/2")
         .with_params({window_param("fast period", "fast").with_rule("below slow period"),
                       window_param("slow period", "slow").at_least(2).with_rule("above fast period")})
         .with_warmup("slow");

@@ -1,4 +1,5 @@
-// Cmo: Chande's momentum oscillator, 100·(G − L)/(G + L) over the gains and losses of the last n changes; 0 when both are 0.
+// Cmo: Chande's momentum oscillator, 100·(G − L)/(G + L) over the gains and losses of the last n changes; 0 when both
+// are 0.
 
 #include <cstddef>
 #include <optional>
@@ -29,7 +30,7 @@ private:
 
 IndicatorRow cmo_row() {
     return make_row<Cmo, InputKind::Close, ParamKind::Usize>(
-        "Cmo", {14}, "Chande momentum: 100·(G − L)/(G + L) over the last n changes; 0 when both are 0")
+               "Cmo", {14}, "Chande momentum: 100·(G − L)/(G + L) over the last n changes; 0 when both are 0")
         .with_params({window_param("period", "n")})
         .with_warmup("n + 1");
 }

@@ -32,8 +32,8 @@ public:
 
     std::optional<double> update(double close);
     std::size_t warmup_period() const {
-        return std::max({sat_add(closes_rsi_.length(), 1), sat_add(streak_rsi_.length(), 2),
-                         sat_add(returns_.length(), 1)});
+        return std::max(
+            {sat_add(closes_rsi_.length(), 1), sat_add(streak_rsi_.length(), 2), sat_add(returns_.length(), 1)});
     }
 
 private:
@@ -84,12 +84,12 @@ std::optional<double> ConnorsRsi::rank_of_new_return(double close) {
 
 IndicatorRow connors_rsi_row() {
     return with_first_value(
-        make_row<ConnorsRsi, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
-            "ConnorsRsi", {3, 2, 100},
-            "mean of RSI(p1) of closes, RSI(p2) of the streak length and the percent rank of the return over p3"),
-        FirstValue::NotBeforeWarmup)
-        .with_params({window_param("RSI length", "p1"),
-                      window_param("streak RSI length", "p2"),
+               make_row<ConnorsRsi, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
+                   "ConnorsRsi", {3, 2, 100},
+                   "mean of RSI(p1) of closes, RSI(p2) of the streak length and the percent rank of the return over "
+                   "p3"),
+               FirstValue::NotBeforeWarmup)
+        .with_params({window_param("RSI length", "p1"), window_param("streak RSI length", "p2"),
                       window_param("rank length", "p3")})
         .with_warmup("max(p1 + 1, p2 + 2, p3 + 1)");
 }

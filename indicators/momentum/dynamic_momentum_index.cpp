@@ -46,7 +46,7 @@ private:
 
     double n_;
     ShiftedMoments<2> closes_;  // the last 5 closes
-    WindowSum sigmas_;      // the last 10 σ (exactly 0 when all are 0)
+    WindowSum sigmas_;          // the last 10 σ (exactly 0 when all are 0)
     RingWindow<double> changes_;
     double previous_ = 0.0;
     bool has_previous_ = false;
@@ -87,8 +87,8 @@ std::optional<double> DynamicMomentumIndex::update(double close) {
 
 IndicatorRow dynamic_momentum_index_row() {
     return make_row<DynamicMomentumIndex, InputKind::Close, ParamKind::Usize>(
-        "DynamicMomentumIndex", {14},
-        "RSI over L = n/(σ5/mean of σ5 over 10) changes, clamped to [5, 30]; plain up/down sums, 50 when flat")
+               "DynamicMomentumIndex", {14},
+               "RSI over L = n/(σ5/mean of σ5 over 10) changes, clamped to [5, 30]; plain up/down sums, 50 when flat")
         .with_params({window_param("period", "n")})
         .with_warmup("31");
 }

@@ -39,9 +39,7 @@ public:
         out_ = {fast.value, slow.value};
         return out_[0];
     }
-    std::size_t warmup_period() const {
-        return sat_sub(sat_add(range_.length(), sat_mul(2, fast_.length())), 2);
-    }
+    std::size_t warmup_period() const { return sat_sub(sat_add(range_.length(), sat_mul(2, fast_.length())), 2); }
     std::span<const double> field_values() const { return out_; }
 
 private:
@@ -55,7 +53,8 @@ private:
 
 IndicatorRow kase_permission_stochastic_row() {
     return make_row<KasePermissionStochastic, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "KasePermissionStochastic", {9, 3}, "raw stochastic over n candles, SMA(m) into fast, SMA(m) of fast into slow")
+               "KasePermissionStochastic", {9, 3},
+               "raw stochastic over n candles, SMA(m) into fast, SMA(m) of fast into slow")
         .with_params({window_param("period", "n"), window_param("smoothing", "m")})
         .with_warmup("n + 2m − 2");
 }

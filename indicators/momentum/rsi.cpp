@@ -1,4 +1,5 @@
-// Rsi: Wilder's relative strength index, 100·(G/(G + L)) of the Wilder-smoothed gains and losses over n changes; 50 when both are 0.
+// Rsi: Wilder's relative strength index, 100·(G/(G + L)) of the Wilder-smoothed gains and losses over n changes; 50
+// when both are 0.
 
 #include <cstddef>
 #include <optional>
@@ -29,7 +30,8 @@ private:
 
 IndicatorRow rsi_row() {
     return make_row<Rsi, InputKind::Close, ParamKind::Usize>(
-        "Rsi", {14}, "Wilder's RSI: 100·G/(G + L) of the Wilder-smoothed gains and losses over n changes; 50 when flat")
+               "Rsi", {14},
+               "Wilder's RSI: 100·G/(G + L) of the Wilder-smoothed gains and losses over n changes; 50 when flat")
         .with_params({window_param("period", "n")})
         .with_warmup("n + 1");
 }

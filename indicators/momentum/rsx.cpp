@@ -66,8 +66,7 @@ public:
     std::size_t warmup_period() const { return sat_add(n_, 1); }
 
 private:
-    explicit Rsx(std::size_t n)
-        : n_(n), alpha_(3.0 / (static_cast<double>(n) + 2.0)), keep_(1.0 - alpha_) {}
+    explicit Rsx(std::size_t n) : n_(n), alpha_(3.0 / (static_cast<double>(n) + 2.0)), keep_(1.0 - alpha_) {}
 
     std::size_t n_;
     double alpha_;
@@ -80,9 +79,9 @@ private:
 };
 
 IndicatorRow rsx_row() {
-    return make_row<Rsx, InputKind::Close, ParamKind::Usize>(
-        "Rsx", {14},
-        "smoothed RSI: ((u/w) + 1)·50 from three-stage smoothers (alpha 3/(n + 2)) of the change and its magnitude")
+    return make_row<Rsx, InputKind::Close, ParamKind::Usize>("Rsx", {14},
+                                                             "smoothed RSI: ((u/w) + 1)·50 from three-stage smoothers "
+                                                             "(alpha 3/(n + 2)) of the change and its magnitude")
         .with_params({window_param("period", "n")})
         .with_warmup("n + 1");
 }

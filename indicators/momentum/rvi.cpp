@@ -22,9 +22,7 @@ namespace plenko {
 namespace {
 
 // (x₀ + 2x₁ + 2x₂ + x₃)/6 over a ring of four, x₀ the newest.
-double symmetric_weighted(const RingWindow<double>& r) {
-    return (r[3] + 2.0 * r[2] + 2.0 * r[1] + r[0]) / 6.0;
-}
+double symmetric_weighted(const RingWindow<double>& r) { return (r[3] + 2.0 * r[2] + 2.0 * r[1] + r[0]) / 6.0; }
 
 }  // namespace
 
@@ -65,10 +63,10 @@ private:
 
 IndicatorRow rvi_row() {
     return with_first_value(
-        make_row<Rvi, InputKind::Candle, ParamKind::Usize>(
-            "Rvi", {10},
-            "relative vigor: Σ(1,2,2,1)/6-weighted (close − open) over Σ of the same of (high − low), n bars"),
-        FirstValue::NotBeforeWarmup)
+               make_row<Rvi, InputKind::Candle, ParamKind::Usize>(
+                   "Rvi", {10},
+                   "relative vigor: Σ(1,2,2,1)/6-weighted (close − open) over Σ of the same of (high − low), n bars"),
+               FirstValue::NotBeforeWarmup)
         .with_params({window_param("period", "n")})
         .with_warmup("n + 3");
 }

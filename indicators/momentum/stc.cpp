@@ -52,7 +52,8 @@ class Stc {
 public:
     static Expected<Stc, IndicatorError> create(std::size_t fast, std::size_t slow, std::size_t cycle, double factor) {
         if (auto ok = check_periods({fast, slow, cycle}); !ok) return unexpected(ok.error());
-        if (fast >= slow) return unexpected(IndicatorError::invalid_period("STC fast period must be strictly less than slow"));
+        if (fast >= slow)
+            return unexpected(IndicatorError::invalid_period("STC fast period must be strictly less than slow"));
         if (!(factor > 0.0 && factor <= 1.0)) {
             return unexpected(IndicatorError::invalid_period("STC factor must be a finite value in (0, 1]"));
         }
@@ -71,9 +72,7 @@ public:
         if (p2.value > 100.0) return 100.0;
         return p2.value;
     }
-    std::size_t warmup_period() const {
-        return sat_sub(sat_add(slow_.length(), sat_mul(2, first_.length())), 2);
-    }
+    std::size_t warmup_period() const { return sat_sub(sat_add(slow_.length(), sat_mul(2, first_.length())), 2); }
 
 private:
     Stc(std::size_t fast, std::size_t slow, std::size_t cycle, double factor)
@@ -88,12 +87,12 @@ private:
 
 IndicatorRow stc_row() {
     return make_row<Stc, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize, ParamKind::F64>(
-        "Stc", {23, 50, 10, 0.5},
-        "Schaff trend cycle: smoothed stochastic (factor f) over c values of the smoothed stochastic of the MACD")
+               "Stc", {23, 50, 10, 0.5},
+               "Schaff trend cycle: smoothed stochastic (factor f) over c values of the smoothed stochastic of the "
+               "MACD")
         .with_params({window_param("fast period", "fast").with_rule("below slow period"),
                       window_param("slow period", "slow").at_least(2).with_rule("above fast period"),
-                      window_param("cycle", "c"),
-                      number_param("factor", "factor").above(0).at_most(1)})
+                      window_param("cycle", "c"), number_param("factor", "factor").above(0).at_most(1)})
         .with_warmup("slow + 2c − 2");
 }
 

@@ -42,7 +42,8 @@ public:
     std::size_t warmup_period() const { return sat_add(signed_first_.length(), signed_second_.length()); }
 
 private:
-    Tsi(std::size_t r, std::size_t s) : signed_first_(r), signed_second_(s), magnitude_first_(r), magnitude_second_(s) {}
+    Tsi(std::size_t r, std::size_t s)
+        : signed_first_(r), signed_second_(s), magnitude_first_(r), magnitude_second_(s) {}
 
     ExponentialAverage signed_first_;
     ExponentialAverage signed_second_;
@@ -54,7 +55,7 @@ private:
 
 IndicatorRow tsi_row() {
     return make_row<Tsi, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "Tsi", {25, 13}, "true strength: 100·EMA(s, EMA(r, m))/EMA(s, EMA(r, |m|)), m the one-bar change")
+               "Tsi", {25, 13}, "true strength: 100·EMA(s, EMA(r, m))/EMA(s, EMA(r, |m|)), m the one-bar change")
         .with_params({window_param("first smoothing", "r"), window_param("second smoothing", "s")})
         .with_warmup("r + s");
 }

@@ -26,7 +26,8 @@ public:
     static Expected<ZeroLagMacd, IndicatorError> create(std::size_t fast, std::size_t slow, std::size_t signal) {
         if (auto ok = check_periods({fast, slow, signal}); !ok) return unexpected(ok.error());
         if (fast >= slow) {
-            return unexpected(IndicatorError::invalid_period("ZeroLagMACD fast period must be strictly less than slow"));
+            return unexpected(
+                IndicatorError::invalid_period("ZeroLagMACD fast period must be strictly less than slow"));
         }
         return ZeroLagMacd(*Zlema::create(fast), *Zlema::create(slow), *Zlema::create(signal), slow, signal);
     }
@@ -45,9 +46,9 @@ private:
     // the macd of that bar for the slow length.
     ZeroLagMacd(Zlema fast, Zlema slow, Zlema signal, std::size_t slow_length, std::size_t signal_length)
         : lines_(std::move(fast), std::move(slow), std::move(signal)),
-          warmup_(sat_sub(sat_add(sat_add(slow_length, (slow_length - 1) / 2),
-                                  sat_add(signal_length, (signal_length - 1) / 2)),
-                          1)) {}
+          warmup_(sat_sub(
+              sat_add(sat_add(slow_length, (slow_length - 1) / 2), sat_add(signal_length, (signal_length - 1) / 2)),
+              1)) {}
 
     MacdLines<Zlema, Zlema, Zlema> lines_;
     std::size_t warmup_;
@@ -56,7 +57,8 @@ private:
 
 IndicatorRow zero_lag_macd_row() {
     return make_row<ZeroLagMacd, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
-        "ZeroLagMacd", {12, 26, 9}, "MACD over zero-lag EMAs: Zlema(fast) − Zlema(slow), signal Zlema(signal) of it")
+               "ZeroLagMacd", {12, 26, 9},
+               "MACD over zero-lag EMAs: Zlema(fast) − Zlema(slow), signal Zlema(signal) of it")
         .with_params({window_param("fast period", "fast").with_rule("below slow period"),
                       window_param("slow period", "slow").at_least(2).with_rule("above fast period"),
                       window_param("signal period", "signal")})

@@ -21,10 +21,7 @@ public:
 Expected<AvgPrice, IndicatorError> AvgPrice::create() { return AvgPrice{}; }
 
 IndicatorRow avg_price_row() {
-    return make_row<AvgPrice, InputKind::Candle>(
-        "AvgPrice", {},
-        "(open + high + low + close)·0.25")
-        .with_warmup("1");
+    return make_row<AvgPrice, InputKind::Candle>("AvgPrice", {}, "(open + high + low + close)·0.25").with_warmup("1");
 }
 
 }  // namespace plenko

@@ -6,8 +6,8 @@
 
 #include "indicators/blocks/exponential_chain.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/core/checked.hpp"
 #include "indicators/core/batch_run.hpp"
+#include "indicators/core/checked.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
@@ -44,9 +44,8 @@ Expected<Dema, IndicatorError> Dema::create(std::size_t period) {
 std::size_t Dema::warmup_period() const { return sat_sub(sat_mul(2, chain_.length()), 1); }
 
 IndicatorRow dema_row() {
-    return make_row<Dema, InputKind::Close, ParamKind::Usize>(
-        "Dema", {20},
-        "double EMA: 2·e1 − e2 of two chained EMA(n)")
+    return make_row<Dema, InputKind::Close, ParamKind::Usize>("Dema", {20},
+                                                              "double EMA: 2·e1 − e2 of two chained EMA(n)")
         .with_params({window_param("period", "n")})
         .with_warmup("2n − 1");
 }

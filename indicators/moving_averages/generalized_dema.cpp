@@ -7,8 +7,8 @@
 
 #include "indicators/blocks/exponential_chain.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/core/checked.hpp"
 #include "indicators/core/batch_run.hpp"
+#include "indicators/core/checked.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
@@ -51,8 +51,7 @@ std::size_t GeneralizedDema::warmup_period() const { return sat_sub(sat_mul(2, c
 
 IndicatorRow generalized_dema_row() {
     return make_row<GeneralizedDema, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
-        "GeneralizedDema", {5, 0.7},
-        "generalized DEMA: e1·(1 + v) − e2·v of two chained EMA(n)")
+               "GeneralizedDema", {5, 0.7}, "generalized DEMA: e1·(1 + v) − e2·v of two chained EMA(n)")
         .with_params({window_param("period", "n"), number_param("volume factor", "v").at_least(0).at_most(1)})
         .with_warmup("2n − 1");
 }

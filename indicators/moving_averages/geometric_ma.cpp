@@ -54,9 +54,8 @@ std::optional<double> GeometricMa::update(double close) {
 }
 
 IndicatorRow geometric_ma_row() {
-    return make_row<GeometricMa, InputKind::Close, ParamKind::Usize>(
-        "GeometricMa", {20},
-        "geometric mean of the last n positive closes")
+    return make_row<GeometricMa, InputKind::Close, ParamKind::Usize>("GeometricMa", {20},
+                                                                     "geometric mean of the last n positive closes")
         .with_params({window_param("period", "n")})
         .with_warmup("n");
 }

@@ -29,7 +29,7 @@ private:
     double beta_;
     double alpha_;
     double ratio_;
-    double alpha_sq_;         // alpha²
+    double alpha_sq_;            // alpha²
     double one_minus_alpha_sq_;  // (1 − alpha)²
     double ma1_ = 0.0;
     double det0_ = 0.0;
@@ -76,10 +76,8 @@ std::optional<double> Jma::update(double close) {
 
 IndicatorRow jma_row() {
     return make_row<Jma, InputKind::Close, ParamKind::Usize, ParamKind::F64, ParamKind::U32>(
-        "Jma", {7, 50, 2},
-        "Jurik-style adaptive average with phase and power")
-        .with_params({window_param("period", "n"),
-                      number_param("phase", "phase"),
+               "Jma", {7, 50, 2}, "Jurik-style adaptive average with phase and power")
+        .with_params({window_param("period", "n"), number_param("phase", "phase"),
                       number_param("power", "power").at_least(1).at_most(4)})
         .with_warmup("1");
 }

@@ -20,8 +20,7 @@ public:
     std::size_t warmup_period() const { return n_; }
 
 private:
-    explicit McGinleyDynamic(std::size_t n)
-        : n_(n), nf_(static_cast<double>(n)), k_(0.6 * static_cast<double>(n)) {}
+    explicit McGinleyDynamic(std::size_t n) : n_(n), nf_(static_cast<double>(n)), k_(0.6 * static_cast<double>(n)) {}
 
     std::size_t n_;
     double nf_;
@@ -54,8 +53,8 @@ std::optional<double> McGinleyDynamic::update(double close) {
 
 IndicatorRow mcginley_dynamic_row() {
     return make_row<McGinleyDynamic, InputKind::Close, ParamKind::Usize>(
-        "McGinleyDynamic", {14},
-        "McGinley dynamic: md + (x − md)/(0.6·n·(x/md)⁴), seeded with the mean of n closes")
+               "McGinleyDynamic", {14},
+               "McGinley dynamic: md + (x − md)/(0.6·n·(x/md)⁴), seeded with the mean of n closes")
         .with_params({window_param("period", "n")})
         .with_warmup("n");
 }

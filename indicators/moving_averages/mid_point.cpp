@@ -6,8 +6,8 @@
 
 #include "indicators/blocks/midpoint.hpp"
 #include "indicators/blocks/ring_window.hpp"
-#include "indicators/blocks/window_midpoints.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/blocks/window_midpoints.hpp"
 #include "indicators/core/batch_run.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
@@ -53,7 +53,8 @@ void MidPoint::update_run(const double* close, std::size_t count, const RunOutpu
     double* const value = out.value;
     std::uint8_t* const has = out.has;
     const auto step = [&](std::size_t k) { write_result(value, has, k, update(close[k])); };
-    std::size_t i = warm_up(count, [&] { return window_.full(); }, step);
+    std::size_t i = warm_up(
+        count, [&] { return window_.full(); }, step);
     if (i == count) return;
     const std::size_t n = window_.length();
     const std::size_t from = i;
@@ -66,8 +67,7 @@ void MidPoint::update_run(const double* close, std::size_t count, const RunOutpu
 
 IndicatorRow mid_point_row() {
     return make_row<MidPoint, InputKind::Close, ParamKind::Usize>(
-        "MidPoint", {14},
-        "midpoint of the highest and lowest close of the last n")
+               "MidPoint", {14}, "midpoint of the highest and lowest close of the last n")
         .with_params({window_param("period", "n")})
         .with_warmup("n");
 }

@@ -7,8 +7,8 @@
 
 #include "indicators/blocks/midpoint.hpp"
 #include "indicators/blocks/ring_window.hpp"
-#include "indicators/blocks/window_midpoints.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/blocks/window_midpoints.hpp"
 #include "indicators/core/batch_run.hpp"
 #include "indicators/core/candle.hpp"
 #include "indicators/core/expected.hpp"
@@ -59,7 +59,8 @@ void MidPrice::update_run(const CandleRun& bars, std::size_t count, const RunOut
     const auto step = [&](std::size_t k) {
         write_result(value, has, k, update(Candle{0, 0.0, bars.high[k], bars.low[k], 0.0, 0.0}));
     };
-    std::size_t i = warm_up(count, [&] { return window_.full(); }, step);
+    std::size_t i = warm_up(
+        count, [&] { return window_.full(); }, step);
     if (i == count) return;
     const std::size_t n = window_.length();
     const std::size_t from = i;
@@ -75,8 +76,7 @@ void MidPrice::update_run(const CandleRun& bars, std::size_t count, const RunOut
 
 IndicatorRow mid_price_row() {
     return make_row<MidPrice, InputKind::Candle, ParamKind::Usize>(
-        "MidPrice", {14},
-        "midpoint of the highest high and lowest low of the last n candles")
+               "MidPrice", {14}, "midpoint of the highest high and lowest low of the last n candles")
         .with_params({window_param("period", "n")})
         .with_warmup("n");
 }

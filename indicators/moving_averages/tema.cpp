@@ -6,8 +6,8 @@
 
 #include "indicators/blocks/exponential_chain.hpp"
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/core/checked.hpp"
 #include "indicators/core/batch_run.hpp"
+#include "indicators/core/checked.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
@@ -45,9 +45,8 @@ Expected<Tema, IndicatorError> Tema::create(std::size_t period) {
 std::size_t Tema::warmup_period() const { return sat_sub(sat_mul(3, chain_.length()), 2); }
 
 IndicatorRow tema_row() {
-    return make_row<Tema, InputKind::Close, ParamKind::Usize>(
-        "Tema", {20},
-        "triple EMA: 3·e1 − 3·e2 + e3 of three chained EMA(n)")
+    return make_row<Tema, InputKind::Close, ParamKind::Usize>("Tema", {20},
+                                                              "triple EMA: 3·e1 − 3·e2 + e3 of three chained EMA(n)")
         .with_params({window_param("period", "n")})
         .with_warmup("3n − 2");
 }

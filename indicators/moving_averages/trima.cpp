@@ -51,7 +51,8 @@ inline void Trima::update_run(const double* close, std::size_t count, const RunO
     for (; i < count; ++i) {
         const double a = first.step(close[i]) / first.nf;
         double b = nan;
-        if (std::isfinite(a)) [[likely]] b = second.step(a) / second.nf;
+        if (std::isfinite(a)) [[likely]]
+            b = second.step(a) / second.nf;
         const bool ok = std::isfinite(b);
         value[i] = ok ? b : nan;
         has[i] = ok ? 1 : 0;
@@ -67,8 +68,7 @@ Expected<Trima, IndicatorError> Trima::create(std::size_t period) {
 
 IndicatorRow trima_row() {
     return make_row<Trima, InputKind::Close, ParamKind::Usize>(
-        "Trima", {20},
-        "triangular average: SMA(n − ⌊n/2⌋) of the closes fed to SMA(⌊n/2⌋ + 1)")
+               "Trima", {20}, "triangular average: SMA(n − ⌊n/2⌋) of the closes fed to SMA(⌊n/2⌋ + 1)")
         .with_params({window_param("period", "n")})
         .with_warmup("n");
 }

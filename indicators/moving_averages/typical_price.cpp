@@ -21,10 +21,7 @@ public:
 Expected<TypicalPrice, IndicatorError> TypicalPrice::create() { return TypicalPrice{}; }
 
 IndicatorRow typical_price_row() {
-    return make_row<TypicalPrice, InputKind::Candle>(
-        "TypicalPrice", {},
-        "(high + low + close)/3")
-        .with_warmup("1");
+    return make_row<TypicalPrice, InputKind::Candle>("TypicalPrice", {}, "(high + low + close)/3").with_warmup("1");
 }
 
 }  // namespace plenko

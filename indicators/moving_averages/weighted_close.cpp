@@ -21,9 +21,7 @@ public:
 Expected<WeightedClose, IndicatorError> WeightedClose::create() { return WeightedClose{}; }
 
 IndicatorRow weighted_close_row() {
-    return make_row<WeightedClose, InputKind::Candle>(
-        "WeightedClose", {},
-        "(2·close + high + low)·0.25")
+    return make_row<WeightedClose, InputKind::Candle>("WeightedClose", {}, "(2·close + high + low)·0.25")
         .with_warmup("1");
 }
 

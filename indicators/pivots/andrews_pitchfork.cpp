@@ -110,12 +110,12 @@ std::optional<double> AndrewsPitchfork::update(const Candle& c) {
 }
 
 IndicatorRow andrews_pitchfork_row() {
-    return with_first_value(
-        make_row<AndrewsPitchfork, InputKind::Candle, ParamKind::Usize>(
-            "AndrewsPitchfork", {5},
-            "median line from the oldest of the last three n-bar fractal swings through the midpoint of the other "
-            "two, with parallels through them"),
-        FirstValue::NotBeforeWarmup)
+    return with_first_value(make_row<AndrewsPitchfork, InputKind::Candle, ParamKind::Usize>(
+                                "AndrewsPitchfork", {5},
+                                "median line from the oldest of the last three n-bar fractal swings through the "
+                                "midpoint of the other "
+                                "two, with parallels through them"),
+                            FirstValue::NotBeforeWarmup)
         .with_params({window_param("swing strength", "n")})
         .with_warmup("2n + 1");
 }

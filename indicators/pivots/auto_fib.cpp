@@ -53,10 +53,10 @@ private:
 
 IndicatorRow auto_fib_row() {
     return with_first_value(
-        make_row<AutoFib, InputKind::Candle>(
-            "AutoFib", {},
-            "retracement levels of the largest move between consecutive swings among the latest six 5 % swings"),
-        FirstValue::NotBeforeWarmup)
+               make_row<AutoFib, InputKind::Candle>(
+                   "AutoFib", {},
+                   "retracement levels of the largest move between consecutive swings among the latest six 5 % swings"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("2");
 }
 

@@ -17,8 +17,7 @@ namespace plenko {
 
 class Camarilla {
 public:
-    static constexpr std::array<std::string_view, 9> field_names{"pp", "r1", "r2", "r3", "r4",
-                                                                 "s1", "s2", "s3", "s4"};
+    static constexpr std::array<std::string_view, 9> field_names{"pp", "r1", "r2", "r3", "r4", "s1", "s2", "s3", "s4"};
 
     static Expected<Camarilla, IndicatorError> create() { return Camarilla(); }
 
@@ -44,8 +43,8 @@ private:
 
 IndicatorRow camarilla_row() {
     return make_row<Camarilla, InputKind::Candle>(
-        "Camarilla", {},
-        "Camarilla levels close ± 1.1·(H − L)/12, /6, /4, /2 of the candle; value pp = (H + L + C)/3")
+               "Camarilla", {},
+               "Camarilla levels close ± 1.1·(H − L)/12, /6, /4, /2 of the candle; value pp = (H + L + C)/3")
         .with_warmup("1");
 }
 

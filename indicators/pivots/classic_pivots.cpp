@@ -26,13 +26,7 @@ public:
         const double h = c.high;
         const double l = c.low;
         const double pp = (h + l + c.close) / 3.0;
-        out_ = {pp,
-                2.0 * pp - l,
-                pp + (h - l),
-                h + 2.0 * (pp - l),
-                2.0 * pp - h,
-                pp - (h - l),
-                l - 2.0 * (h - pp)};
+        out_ = {pp, 2.0 * pp - l, pp + (h - l), h + 2.0 * (pp - l), 2.0 * pp - h, pp - (h - l), l - 2.0 * (h - pp)};
         return pp;
     }
     std::size_t warmup_period() const { return 1; }
@@ -46,8 +40,8 @@ private:
 
 IndicatorRow classic_pivots_row() {
     return make_row<ClassicPivots, InputKind::Candle>(
-        "ClassicPivots", {},
-        "floor-trader pivot pp = (H + L + C)/3 of the candle with three resistances and supports")
+               "ClassicPivots", {},
+               "floor-trader pivot pp = (H + L + C)/3 of the candle with three resistances and supports")
         .with_warmup("1");
 }
 

@@ -52,11 +52,11 @@ private:
 
 IndicatorRow fib_arcs_row() {
     return with_first_value(
-        make_row<FibArcs, InputKind::Candle>(
-            "FibArcs", {},
-            "arcs p1 + r·(p0 − p1)·√max(1 − t², 0), t = (i − i1)/(i1 − i0), r = 0.382, 0.5, 0.618, around the "
-            "newer of the two latest 5 % swings"),
-        FirstValue::NotBeforeWarmup)
+               make_row<FibArcs, InputKind::Candle>(
+                   "FibArcs", {},
+                   "arcs p1 + r·(p0 − p1)·√max(1 − t², 0), t = (i − i1)/(i1 − i0), r = 0.382, 0.5, 0.618, around the "
+                   "newer of the two latest 5 % swings"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("2");
 }
 

@@ -51,11 +51,11 @@ private:
 
 IndicatorRow fib_channel_row() {
     return with_first_value(
-        make_row<FibChannel, InputKind::Candle>(
-            "FibChannel", {},
-            "line through the swings A and C of the three latest 5 % swings and parallels at 0.618, 1, 1.618 "
-            "times B's distance from it"),
-        FirstValue::NotBeforeWarmup)
+               make_row<FibChannel, InputKind::Candle>(
+                   "FibChannel", {},
+                   "line through the swings A and C of the three latest 5 % swings and parallels at 0.618, 1, 1.618 "
+                   "times B's distance from it"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("3");
 }
 

@@ -111,11 +111,11 @@ private:
 
 IndicatorRow fib_confluence_row() {
     return with_first_value(
-        make_row<FibConfluence, InputKind::Candle>(
-            "FibConfluence", {},
-            "mean and size of the largest 3 % cluster of 0.382/0.5/0.618 retracements between the latest six 5 % "
-            "swings"),
-        FirstValue::NotBeforeWarmup)
+               make_row<FibConfluence, InputKind::Candle>("FibConfluence", {},
+                                                          "mean and size of the largest 3 % cluster of 0.382/0.5/0.618 "
+                                                          "retracements between the latest six 5 % "
+                                                          "swings"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("3");
 }
 

@@ -19,8 +19,8 @@ namespace plenko {
 
 class FibExtension {
 public:
-    static constexpr std::array<std::string_view, 5> field_names{"level_1272", "level_1414", "level_1618",
-                                                                 "level_2000", "level_2618"};
+    static constexpr std::array<std::string_view, 5> field_names{"level_1272", "level_1414", "level_1618", "level_2000",
+                                                                 "level_2618"};
 
     static Expected<FibExtension, IndicatorError> create() { return FibExtension(); }
 
@@ -46,10 +46,10 @@ private:
 
 IndicatorRow fib_extension_row() {
     return with_first_value(
-        make_row<FibExtension, InputKind::Candle>(
-            "FibExtension", {},
-            "levels p0 + k·(p1 − p0), k = 1.272 … 2.618, beyond the two latest 5 % swings (p1 the newer)"),
-        FirstValue::NotBeforeWarmup)
+               make_row<FibExtension, InputKind::Candle>(
+                   "FibExtension", {},
+                   "levels p0 + k·(p1 − p0), k = 1.272 … 2.618, beyond the two latest 5 % swings (p1 the newer)"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("2");
 }
 

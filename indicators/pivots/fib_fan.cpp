@@ -48,12 +48,11 @@ private:
 };
 
 IndicatorRow fib_fan_row() {
-    return with_first_value(
-        make_row<FibFan, InputKind::Candle>(
-            "FibFan", {},
-            "fan lines p0 + (1 − r)·(p1 − p0)·(i − i0)/(i1 − i0), r = 0.382, 0.5, 0.618, from the two latest 5 % "
-            "swings"),
-        FirstValue::NotBeforeWarmup)
+    return with_first_value(make_row<FibFan, InputKind::Candle>("FibFan", {},
+                                                                "fan lines p0 + (1 − r)·(p1 − p0)·(i − i0)/(i1 − i0), "
+                                                                "r = 0.382, 0.5, 0.618, from the two latest 5 % "
+                                                                "swings"),
+                            FirstValue::NotBeforeWarmup)
         .with_warmup("2");
 }
 

@@ -18,8 +18,7 @@ namespace plenko {
 
 class FibProjection {
 public:
-    static constexpr std::array<std::string_view, 4> field_names{"level_618", "level_1000", "level_1618",
-                                                                 "level_2618"};
+    static constexpr std::array<std::string_view, 4> field_names{"level_618", "level_1000", "level_1618", "level_2618"};
 
     static Expected<FibProjection, IndicatorError> create() { return FibProjection(); }
 
@@ -44,11 +43,10 @@ private:
 };
 
 IndicatorRow fib_projection_row() {
-    return with_first_value(
-        make_row<FibProjection, InputKind::Candle>(
-            "FibProjection", {},
-            "levels C + k·(B − A), k = 0.618 … 2.618, over the three latest 5 % swings A, B, C"),
-        FirstValue::NotBeforeWarmup)
+    return with_first_value(make_row<FibProjection, InputKind::Candle>(
+                                "FibProjection", {},
+                                "levels C + k·(B − A), k = 0.618 … 2.618, over the three latest 5 % swings A, B, C"),
+                            FirstValue::NotBeforeWarmup)
         .with_warmup("3");
 }
 

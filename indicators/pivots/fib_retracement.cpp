@@ -43,11 +43,10 @@ private:
 };
 
 IndicatorRow fib_retracement_row() {
-    return with_first_value(
-        make_row<FibRetracement, InputKind::Candle>(
-            "FibRetracement", {},
-            "levels p1 + k·(p0 − p1), k = 0 … 1, between the two latest 5 % swings (p1 the newer)"),
-        FirstValue::NotBeforeWarmup)
+    return with_first_value(make_row<FibRetracement, InputKind::Candle>(
+                                "FibRetracement", {},
+                                "levels p1 + k·(p0 − p1), k = 0 … 1, between the two latest 5 % swings (p1 the newer)"),
+                            FirstValue::NotBeforeWarmup)
         .with_warmup("2");
 }
 

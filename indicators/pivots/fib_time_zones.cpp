@@ -30,10 +30,12 @@ public:
     void restart(std::uint64_t f) {
         below_ = 1;
         above_ = 2;
-        while (above_ <= f && step()) {}
+        while (above_ <= f && step()) {
+        }
     }
     void advance_to(std::uint64_t f) {
-        while (above_ <= f && step()) {}
+        while (above_ <= f && step()) {
+        }
     }
     bool on_zone(std::uint64_t f) const { return below_ == f; }
     std::uint64_t above() const { return above_; }
@@ -89,10 +91,10 @@ private:
 
 IndicatorRow fib_time_zones_row() {
     return with_first_value(
-        make_row<FibTimeZones, InputKind::Candle>(
-            "FibTimeZones", {},
-            "whether the bars since the latest 5 % swing are a Fibonacci number, and the bars to the next one"),
-        FirstValue::NotBeforeWarmup)
+               make_row<FibTimeZones, InputKind::Candle>(
+                   "FibTimeZones", {},
+                   "whether the bars since the latest 5 % swing are a Fibonacci number, and the bars to the next one"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("2");
 }
 

@@ -49,10 +49,10 @@ private:
 
 IndicatorRow golden_pocket_row() {
     return with_first_value(
-        make_row<GoldenPocket, InputKind::Candle>(
-            "GoldenPocket", {},
-            "band between the 0.618 and 0.65 retracements of the two latest 5 % swings, with its midpoint"),
-        FirstValue::NotBeforeWarmup)
+               make_row<GoldenPocket, InputKind::Candle>(
+                   "GoldenPocket", {},
+                   "band between the 0.618 and 0.65 retracements of the two latest 5 % swings, with its midpoint"),
+               FirstValue::NotBeforeWarmup)
         .with_warmup("2");
 }
 

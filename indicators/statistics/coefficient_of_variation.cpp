@@ -40,8 +40,8 @@ Expected<CoefficientOfVariation, IndicatorError> CoefficientOfVariation::create(
 
 IndicatorRow coefficient_of_variation_row() {
     return make_row<CoefficientOfVariation, InputKind::Close, ParamKind::Usize>(
-        "CoefficientOfVariation", {20},
-        "population sigma over the signed mean of the last n closes; 0 when the mean is 0")
+               "CoefficientOfVariation", {20},
+               "population sigma over the signed mean of the last n closes; 0 when the mean is 0")
         .with_params({window_param("period", "n")})
         .with_warmup("n");
 }

@@ -47,8 +47,7 @@ std::size_t tail_count(std::size_t n, double confidence) {
 ConditionalValueAtRisk::ConditionalValueAtRisk(std::size_t n, double confidence)
     : window_(n), tail_count_(tail_count(n, confidence)) {}
 
-Expected<ConditionalValueAtRisk, IndicatorError> ConditionalValueAtRisk::create(std::size_t period,
-                                                                                double confidence) {
+Expected<ConditionalValueAtRisk, IndicatorError> ConditionalValueAtRisk::create(std::size_t period, double confidence) {
     if (auto ok = check_period(period); !ok) return unexpected(ok.error());
     if (period < 2) return unexpected(IndicatorError::invalid_period("conditional value-at-risk needs period >= 2"));
     if (!std::isfinite(confidence) || !(confidence > 0.0 && confidence < 1.0)) {
@@ -69,8 +68,8 @@ std::optional<double> ConditionalValueAtRisk::update(double close) {
 
 IndicatorRow conditional_value_at_risk_row() {
     return make_row<ConditionalValueAtRisk, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
-        "ConditionalValueAtRisk", {20, 0.95},
-        "minus the mean of the worst n(1 - c) of the last n returns, at least 0")
+               "ConditionalValueAtRisk", {20, 0.95},
+               "minus the mean of the worst n(1 - c) of the last n returns, at least 0")
         .with_params({window_param("period", "n").at_least(2), number_param("confidence", "c").above(0).below(1)})
         .with_warmup("n");
 }

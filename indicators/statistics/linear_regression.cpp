@@ -39,7 +39,8 @@ inline std::optional<double> LinearRegression::update(double close) {
 // another, in vector lanes.
 inline void LinearRegression::update_run(const double* close, std::size_t count, const RunOutput& out) {
     std::size_t i = warm_up(
-        count, [&] { return fit_.full(); }, [&](std::size_t k) { write_result(out.value, out.has, k, update(close[k])); });
+        count, [&] { return fit_.full(); },
+        [&](std::size_t k) { write_result(out.value, out.has, k, update(close[k])); });
     if (i == count) return;
     double* const value = out.value;
     std::uint8_t* const has = out.has;
@@ -78,8 +79,7 @@ Expected<LinearRegression, IndicatorError> LinearRegression::create(std::size_t 
 
 IndicatorRow linear_regression_row() {
     return make_row<LinearRegression, InputKind::Close, ParamKind::Usize>(
-        "LinearRegression", {14},
-        "least-squares line through the last n closes, read at the newest bar")
+               "LinearRegression", {14}, "least-squares line through the last n closes, read at the newest bar")
         .with_params({window_param("period", "n").at_least(2)})
         .with_warmup("n");
 }

@@ -39,8 +39,10 @@ std::optional<double> OmegaRatio::update(double close) {
     double losses = 0.0;
     ring_.for_each([&](double x) {
         const double d = x - threshold_;
-        if (d >= 0.0) gains = gains + d;
-        else losses = losses + -d;
+        if (d >= 0.0)
+            gains = gains + d;
+        else
+            losses = losses + -d;
     });
     if (losses != 0.0) return gains / losses;
     return gains == 0.0 ? 1.0 : std::numeric_limits<double>::infinity();
@@ -48,8 +50,7 @@ std::optional<double> OmegaRatio::update(double close) {
 
 IndicatorRow omega_ratio_row() {
     return make_row<OmegaRatio, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
-        "OmegaRatio", {20, 0.0},
-        "gains over losses about T of the last n returns")
+               "OmegaRatio", {20, 0.0}, "gains over losses about T of the last n returns")
         .with_params({window_param("period", "n"), number_param("threshold", "T")})
         .with_warmup("n");
 }

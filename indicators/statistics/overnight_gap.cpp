@@ -28,11 +28,9 @@ std::optional<double> OvernightGap::update(const Candle& candle) {
 
 // Its first value waits for the dates of the data as well.
 IndicatorRow overnight_gap_row() {
-    return with_first_value(
-        make_row<OvernightGap, InputKind::Candle, ParamKind::I32>(
-            "OvernightGap", {0},
-            "open over the previous close minus 1 at each new local date"),
-        FirstValue::NotBeforeWarmup)
+    return with_first_value(make_row<OvernightGap, InputKind::Candle, ParamKind::I32>(
+                                "OvernightGap", {0}, "open over the previous close minus 1 at each new local date"),
+                            FirstValue::NotBeforeWarmup)
         .with_params({number_param("UTC offset in minutes")})
         .with_warmup("2")
         .reads_time();

@@ -36,8 +36,7 @@ private:
     std::array<double, 2> out_{NAN, NAN};
 };
 
-Expected<OvernightIntradayReturn, IndicatorError> OvernightIntradayReturn::create(
-    std::int32_t utc_offset_minutes) {
+Expected<OvernightIntradayReturn, IndicatorError> OvernightIntradayReturn::create(std::int32_t utc_offset_minutes) {
     return OvernightIntradayReturn(utc_offset_minutes);
 }
 
@@ -53,10 +52,9 @@ std::optional<double> OvernightIntradayReturn::update(const Candle& candle) {
 // Its first value waits for the dates of the data as well.
 IndicatorRow overnight_intraday_return_row() {
     return with_first_value(
-        make_row<OvernightIntradayReturn, InputKind::Candle, ParamKind::I32>(
-            "OvernightIntradayReturn", {0},
-            "overnight gap and close over the day's first open minus 1"),
-        FirstValue::NotBeforeWarmup)
+               make_row<OvernightIntradayReturn, InputKind::Candle, ParamKind::I32>(
+                   "OvernightIntradayReturn", {0}, "overnight gap and close over the day's first open minus 1"),
+               FirstValue::NotBeforeWarmup)
         .with_params({number_param("UTC offset in minutes")})
         .with_warmup("2")
         .reads_time();

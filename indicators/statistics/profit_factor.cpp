@@ -38,8 +38,10 @@ std::optional<double> ProfitFactor::update(double close) {
     double gains = 0.0;
     double negatives = 0.0;
     ring_.for_each([&](double x) {
-        if (x > 0.0) gains = gains + x;
-        else if (x < 0.0) negatives = negatives + x;
+        if (x > 0.0)
+            gains = gains + x;
+        else if (x < 0.0)
+            negatives = negatives + x;
     });
     const double losses = std::fabs(negatives);
     if (losses != 0.0) return gains / losses;
@@ -48,8 +50,7 @@ std::optional<double> ProfitFactor::update(double close) {
 
 IndicatorRow profit_factor_row() {
     return make_row<ProfitFactor, InputKind::Close, ParamKind::Usize>(
-        "ProfitFactor", {20},
-        "sum of positive returns over the magnitude of the negative ones, last n")
+               "ProfitFactor", {20}, "sum of positive returns over the magnitude of the negative ones, last n")
         .with_params({window_param("period", "n")})
         .with_warmup("n");
 }

@@ -47,8 +47,7 @@ std::optional<double> RecoveryFactor::update(double close) {
 
 IndicatorRow recovery_factor_row() {
     return make_row<RecoveryFactor, InputKind::Close>(
-        "RecoveryFactor", {},
-        "growth since the first close over the largest drawdown since then")
+               "RecoveryFactor", {}, "growth since the first close over the largest drawdown since then")
         .with_warmup("1");
 }
 

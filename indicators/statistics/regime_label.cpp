@@ -32,8 +32,7 @@ private:
     SortedWindow volatility_;
 };
 
-RegimeLabel::RegimeLabel(std::size_t vol_period, std::size_t lookback)
-    : returns_(vol_period), volatility_(lookback) {}
+RegimeLabel::RegimeLabel(std::size_t vol_period, std::size_t lookback) : returns_(vol_period), volatility_(lookback) {}
 
 Expected<RegimeLabel, IndicatorError> RegimeLabel::create(std::size_t vol_period, std::size_t lookback) {
     if (vol_period == 0) return unexpected(IndicatorError::zero_period());
@@ -71,8 +70,8 @@ std::optional<double> RegimeLabel::update(double close) {
 
 IndicatorRow regime_label_row() {
     return make_row<RegimeLabel, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "RegimeLabel", {20, 50},
-        "-1, 0 or 1 as the v-bar volatility of log returns is below, within or above its l-bar quartiles")
+               "RegimeLabel", {20, 50},
+               "-1, 0 or 1 as the v-bar volatility of log returns is below, within or above its l-bar quartiles")
         .with_params({window_param("volatility period", "v").at_least(2), window_param("lookback", "l").at_least(2)})
         .with_warmup("v + l");
 }

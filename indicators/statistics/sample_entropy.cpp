@@ -18,7 +18,8 @@ namespace plenko {
 
 class SampleEntropy {
 public:
-    static Expected<SampleEntropy, IndicatorError> create(std::size_t period, std::size_t template_length, double r_factor);
+    static Expected<SampleEntropy, IndicatorError> create(std::size_t period, std::size_t template_length,
+                                                          double r_factor);
     std::optional<double> update(double close);
     std::size_t warmup_period() const { return ring_.length(); }
 
@@ -92,11 +93,10 @@ std::optional<double> SampleEntropy::update(double close) {
 
 IndicatorRow sample_entropy_row() {
     return make_row<SampleEntropy, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::F64>(
-        "SampleEntropy", {50, 2, 0.2},
-        "sample entropy of the last n closes for templates of length m and tolerance r * sigma")
+               "SampleEntropy", {50, 2, 0.2},
+               "sample entropy of the last n closes for templates of length m and tolerance r * sigma")
         .with_params({count_param("period", "n").at_least(3).with_rule("at least m + 2"),
-                      window_param("template length", "m"),
-                      number_param("tolerance factor", "r").above(0)})
+                      window_param("template length", "m"), number_param("tolerance factor", "r").above(0)})
         .with_warmup("n");
 }
 

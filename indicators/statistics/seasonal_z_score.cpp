@@ -68,10 +68,9 @@ std::optional<double> SeasonalZScore::update(const Candle& candle) {
 // Its first value waits for the dates of the data as well.
 IndicatorRow seasonal_z_score_row() {
     return with_first_value(
-        make_row<SeasonalZScore, InputKind::Candle, ParamKind::I32>(
-            "SeasonalZScore", {0},
-            "z-score of the bar return among the earlier returns of its local hour"),
-        FirstValue::NotBeforeWarmup)
+               make_row<SeasonalZScore, InputKind::Candle, ParamKind::I32>(
+                   "SeasonalZScore", {0}, "z-score of the bar return among the earlier returns of its local hour"),
+               FirstValue::NotBeforeWarmup)
         .with_params({number_param("UTC offset in minutes")})
         .with_warmup("2")
         .reads_time();

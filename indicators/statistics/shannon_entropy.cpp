@@ -68,8 +68,10 @@ std::optional<double> ShannonEntropy::update(double close) {
         acc = acc + p * std::log2(p);
     };
     if (bins_ <= n) {
-        if (counts_.size() != bins_) counts_.assign(bins_, 0);
-        else std::fill(counts_.begin(), counts_.end(), std::size_t{0});
+        if (counts_.size() != bins_)
+            counts_.assign(bins_, 0);
+        else
+            std::fill(counts_.begin(), counts_.end(), std::size_t{0});
         ring_.for_each([&](double x) { ++counts_[bin_of(x)]; });
         for (std::size_t c : counts_) {
             if (c != 0) add(c);
@@ -96,8 +98,7 @@ std::optional<double> ShannonEntropy::update(double close) {
 
 IndicatorRow shannon_entropy_row() {
     return make_row<ShannonEntropy, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "ShannonEntropy", {50, 10},
-        "entropy in bits of the m-bin histogram of the last n closes")
+               "ShannonEntropy", {50, 10}, "entropy in bits of the m-bin histogram of the last n closes")
         .with_params({window_param("period", "n"), window_param("bins", "m").at_least(2)})
         .with_warmup("n");
 }

@@ -47,8 +47,7 @@ Expected<Skewness, IndicatorError> Skewness::create(std::size_t period) {
 
 IndicatorRow skewness_row() {
     return make_row<Skewness, InputKind::Close, ParamKind::Usize>(
-        "Skewness", {20},
-        "population skewness of the last n closes; 0 on a flat window")
+               "Skewness", {20}, "population skewness of the last n closes; 0 on a flat window")
         .with_params({window_param("period", "n").at_least(3)})
         .with_warmup("n");
 }

@@ -73,9 +73,8 @@ Expected<StdDev, IndicatorError> StdDev::create(std::size_t period) {
 }
 
 IndicatorRow std_dev_row() {
-    return make_row<StdDev, InputKind::Close, ParamKind::Usize>(
-        "StdDev", {20},
-        "population standard deviation of the last n closes")
+    return make_row<StdDev, InputKind::Close, ParamKind::Usize>("StdDev", {20},
+                                                                "population standard deviation of the last n closes")
         .with_params({window_param("period", "n")})
         .with_warmup("n");
 }

@@ -35,7 +35,7 @@ private:
     std::int64_t day_ = 0;     // local day number of the current date
     double last_close_ = 0.0;  // of the current date
     bool has_reference_ = false;
-    double reference_ = 0.0;   // last close of the date before
+    double reference_ = 0.0;  // last close of the date before
     double total_ = 0.0;
     std::size_t count_ = 0;
 };
@@ -79,13 +79,11 @@ std::optional<double> TurnOfMonth::update(const Candle& candle) {
 // Its first value waits for the dates of the data as well.
 IndicatorRow turn_of_month_row() {
     return with_first_value(
-        make_row<TurnOfMonth, InputKind::Candle, ParamKind::U32, ParamKind::U32, ParamKind::I32>(
-            "TurnOfMonth", {1, 1, 0},
-            "mean daily return of the first f and last g local days of each month"),
-        FirstValue::NotBeforeWarmup)
+               make_row<TurnOfMonth, InputKind::Candle, ParamKind::U32, ParamKind::U32, ParamKind::I32>(
+                   "TurnOfMonth", {1, 1, 0}, "mean daily return of the first f and last g local days of each month"),
+               FirstValue::NotBeforeWarmup)
         .with_params({number_param("first days").with_rule("not both 0"),
-                      number_param("last days").with_rule("not both 0"),
-                      number_param("UTC offset in minutes")})
+                      number_param("last days").with_rule("not both 0"), number_param("UTC offset in minutes")})
         .with_warmup("2")
         .reads_time();
 }

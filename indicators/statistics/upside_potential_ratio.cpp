@@ -26,9 +26,9 @@ private:
     RingWindow<double> ring_;
     double mar_;
     double upside_ = 0.0;
-    double downside_ = 0.0;       // Σ min(x − M, 0)²
-    std::size_t above_ = 0;       // values contributing to upside_
-    std::size_t below_ = 0;       // values contributing to downside_
+    double downside_ = 0.0;  // Σ min(x − M, 0)²
+    std::size_t above_ = 0;  // values contributing to upside_
+    std::size_t below_ = 0;  // values contributing to downside_
 };
 
 UpsidePotentialRatio::UpsidePotentialRatio(std::size_t n, double mar) : ring_(n), mar_(mar) {}
@@ -68,8 +68,7 @@ std::optional<double> UpsidePotentialRatio::update(double close) {
 
 IndicatorRow upside_potential_ratio_row() {
     return make_row<UpsidePotentialRatio, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
-        "UpsidePotentialRatio", {20, 0.0},
-        "mean upside over downside deviation about M of the last n returns")
+               "UpsidePotentialRatio", {20, 0.0}, "mean upside over downside deviation about M of the last n returns")
         .with_params({window_param("period", "n").at_least(2), number_param("minimum acceptable return", "M")})
         .with_warmup("n");
 }

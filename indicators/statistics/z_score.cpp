@@ -42,8 +42,7 @@ Expected<ZScore, IndicatorError> ZScore::create(std::size_t period) {
 
 IndicatorRow z_score_row() {
     return make_row<ZScore, InputKind::Close, ParamKind::Usize>(
-        "ZScore", {20},
-        "(close - mean) / population sigma of the last n closes; 0 on a flat window")
+               "ZScore", {20}, "(close - mean) / population sigma of the last n closes; 0 on a flat window")
         .with_params({window_param("period", "n")})
         .with_warmup("n");
 }

@@ -34,8 +34,7 @@ private:
 
 IndicatorRow aroon_oscillator_row() {
     return make_row<AroonOscillator, InputKind::Candle, ParamKind::Usize>(
-        "AroonOscillator", {14},
-        "Aroon up − Aroon down over the last n + 1 candles")
+               "AroonOscillator", {14}, "Aroon up − Aroon down over the last n + 1 candles")
         .with_params({window_param("period", "n")})
         .with_warmup("n + 1");
 }

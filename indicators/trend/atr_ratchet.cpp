@@ -70,12 +70,11 @@ Expected<AtrRatchet, IndicatorError> AtrRatchet::create(std::size_t period, doub
 
 IndicatorRow atr_ratchet_row() {
     return make_row<AtrRatchet, InputKind::Candle, ParamKind::Usize, ParamKind::F64, ParamKind::F64>(
-        "AtrRatchet", {14, 3, 0.05},
-        "stop close ∓ multiplier·ATR that moves ratchet step·ATR towards the price every bar and turns on a "
-        "close beyond it")
-        .with_params({window_param("period", "n"),
-                      number_param("multiplier", "multiplier"),
-                      number_param("ratchet step")})
+               "AtrRatchet", {14, 3, 0.05},
+               "stop close ∓ multiplier·ATR that moves ratchet step·ATR towards the price every bar and turns on a "
+               "close beyond it")
+        .with_params(
+            {window_param("period", "n"), number_param("multiplier", "multiplier"), number_param("ratchet step")})
         .with_warmup("n");
 }
 

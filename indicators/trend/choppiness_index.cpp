@@ -32,8 +32,7 @@ public:
     std::size_t warmup_period() const { return ranges_.length(); }
 
 private:
-    explicit ChoppinessIndex(std::size_t n)
-        : ranges_(n), extremes_(n), log10_n_(std::log10(static_cast<double>(n))) {}
+    explicit ChoppinessIndex(std::size_t n) : ranges_(n), extremes_(n), log10_n_(std::log10(static_cast<double>(n))) {}
 
     TrueRangeCore true_range_;
     WindowSum ranges_;
@@ -49,8 +48,8 @@ Expected<ChoppinessIndex, IndicatorError> ChoppinessIndex::create(std::size_t pe
 
 IndicatorRow choppiness_index_row() {
     return make_row<ChoppinessIndex, InputKind::Candle, ParamKind::Usize>(
-        "ChoppinessIndex", {14},
-        "(100·log10(ΣTR over n / (highest high − lowest low)))/log10(n); 100 on a flat window")
+               "ChoppinessIndex", {14},
+               "(100·log10(ΣTR over n / (highest high − lowest low)))/log10(n); 100 on a flat window")
         .with_params({window_param("period", "n").at_least(2)})
         .with_warmup("n");
 }

@@ -102,9 +102,9 @@ Expected<ElderSafeZone, IndicatorError> ElderSafeZone::create(std::size_t period
 
 IndicatorRow elder_safe_zone_row() {
     return make_row<ElderSafeZone, InputKind::Candle, ParamKind::Usize, ParamKind::F64>(
-        "ElderSafeZone", {10, 2},
-        "prev low − multiplier·mean downside penetration (long, only rising) or prev high + multiplier·mean "
-        "upside penetration (short, only falling); turns when the close crosses it")
+               "ElderSafeZone", {10, 2},
+               "prev low − multiplier·mean downside penetration (long, only rising) or prev high + multiplier·mean "
+               "upside penetration (short, only falling); turns when the close crosses it")
         .with_params({window_param("period", "n"), number_param("multiplier", "multiplier")})
         .with_warmup("n + 1");
 }

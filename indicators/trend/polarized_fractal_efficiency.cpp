@@ -54,7 +54,7 @@ private:
 };
 
 Expected<PolarizedFractalEfficiency, IndicatorError> PolarizedFractalEfficiency::create(std::size_t period,
-                                                                                      std::size_t smoothing) {
+                                                                                        std::size_t smoothing) {
     if (auto ok = check_period(period); !ok) return unexpected(ok.error());
     if (auto ok = check_period(smoothing); !ok) return unexpected(ok.error());
     return PolarizedFractalEfficiency(period, smoothing);
@@ -62,8 +62,8 @@ Expected<PolarizedFractalEfficiency, IndicatorError> PolarizedFractalEfficiency:
 
 IndicatorRow polarized_fractal_efficiency_row() {
     return make_row<PolarizedFractalEfficiency, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "PolarizedFractalEfficiency", {10, 5},
-        "(100·sign(change)·√(change² + n²))/Σ√(step² + 1) over n bars, EMA-smoothed and clamped to [−100, 100]")
+               "PolarizedFractalEfficiency", {10, 5},
+               "(100·sign(change)·√(change² + n²))/Σ√(step² + 1) over n bars, EMA-smoothed and clamped to [−100, 100]")
         .with_params({window_param("period", "n"), window_param("smoothing", "smoothing")})
         .with_warmup("n + smoothing");
 }

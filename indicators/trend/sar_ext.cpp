@@ -65,17 +65,15 @@ Expected<SarExt, IndicatorError> SarExt::create(double start, double offset, dou
 IndicatorRow sar_ext_row() {
     return make_row<SarExt, InputKind::Candle, ParamKind::F64, ParamKind::F64, ParamKind::F64, ParamKind::F64,
                     ParamKind::F64, ParamKind::F64, ParamKind::F64, ParamKind::F64>(
-        "SarExt", {0, 0, 0.02, 0.02, 0.2, 0.02, 0.02, 0.2},
-        "parabolic stop and reverse with a start value, a reversal offset and per-side factors; "
-        "negated while short")
-        .with_params({number_param("start", "start"),
-                      number_param("offset on reverse").at_least(0),
-                      number_param("long af init").with_rule("at most long af max"),
-                      number_param("long af step").above(0),
-                      number_param("long af max").above(0).with_rule("at least long af init"),
-                      number_param("short af init").with_rule("at most short af max"),
-                      number_param("short af step").above(0),
-                      number_param("short af max").above(0).with_rule("at least short af init")})
+               "SarExt", {0, 0, 0.02, 0.02, 0.2, 0.02, 0.02, 0.2},
+               "parabolic stop and reverse with a start value, a reversal offset and per-side factors; "
+               "negated while short")
+        .with_params(
+            {number_param("start", "start"), number_param("offset on reverse").at_least(0),
+             number_param("long af init").with_rule("at most long af max"), number_param("long af step").above(0),
+             number_param("long af max").above(0).with_rule("at least long af init"),
+             number_param("short af init").with_rule("at most short af max"), number_param("short af step").above(0),
+             number_param("short af max").above(0).with_rule("at least short af init")})
         .with_warmup("2");
 }
 

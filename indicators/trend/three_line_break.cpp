@@ -65,11 +65,11 @@ Expected<ThreeLineBreak, IndicatorError> ThreeLineBreak::create(std::size_t line
 
 IndicatorRow three_line_break_row() {
     return with_first_value(
-        make_row<ThreeLineBreak, InputKind::Candle, ParamKind::Usize>(
-            "ThreeLineBreak", {3},
-            "direction of the newest line of a line-break chart keeping c line ends; nothing until a close "
-            "differs from the first"),
-        FirstValue::NotBeforeWarmup)
+               make_row<ThreeLineBreak, InputKind::Candle, ParamKind::Usize>(
+                   "ThreeLineBreak", {3},
+                   "direction of the newest line of a line-break chart keeping c line ends; nothing until a close "
+                   "differs from the first"),
+               FirstValue::NotBeforeWarmup)
         .with_params({window_param("line count")})
         .with_warmup("2");
 }

@@ -33,7 +33,7 @@ private:
     explicit VerticalHorizontalFilter(std::size_t n) : closes_(n + 1), path_(n) {}
 
     SlidingBounds closes_;  // highest and lowest of the last n + 1 closes
-    WindowSum path_;  // the n changes between the n + 1 closes
+    WindowSum path_;        // the n changes between the n + 1 closes
     double previous_ = 0.0;
     bool has_previous_ = false;
 };
@@ -45,8 +45,8 @@ Expected<VerticalHorizontalFilter, IndicatorError> VerticalHorizontalFilter::cre
 
 IndicatorRow vertical_horizontal_filter_row() {
     return make_row<VerticalHorizontalFilter, InputKind::Close, ParamKind::Usize>(
-        "VerticalHorizontalFilter", {28},
-        "(highest − lowest of the last n + 1 closes) / Σ|close change| over them; 0 when no close changed")
+               "VerticalHorizontalFilter", {28},
+               "(highest − lowest of the last n + 1 closes) / Σ|close change| over them; 0 when no close changed")
         .with_params({window_param("period", "n")})
         .with_warmup("n + 1");
 }

@@ -74,11 +74,11 @@ Expected<ZigZag, IndicatorError> ZigZag::create(double threshold) {
 
 IndicatorRow zig_zag_row() {
     return with_first_value(
-        make_row<ZigZag, InputKind::Candle, ParamKind::F64>(
-            "ZigZag", {0.05},
-            "swing pivots confirmed by a move of the threshold fraction against the run's extreme; yields "
-            "swing and direction only on confirming bars"),
-        FirstValue::NotBeforeBar2)
+               make_row<ZigZag, InputKind::Candle, ParamKind::F64>(
+                   "ZigZag", {0.05},
+                   "swing pivots confirmed by a move of the threshold fraction against the run's extreme; yields "
+                   "swing and direction only on confirming bars"),
+               FirstValue::NotBeforeBar2)
         .with_params({number_param("threshold", "threshold").above(0).below(1)})
         .with_warmup("2");
 }

@@ -39,8 +39,7 @@ private:
     double day_low_ = 0.0;
 };
 
-Expected<AverageDailyRange, IndicatorError> AverageDailyRange::create(std::size_t days,
-                                                                      std::int32_t offset_minutes) {
+Expected<AverageDailyRange, IndicatorError> AverageDailyRange::create(std::size_t days, std::int32_t offset_minutes) {
     if (auto ok = check_period(days); !ok) return unexpected(ok.error());
     return AverageDailyRange(days, offset_minutes);
 }
@@ -66,11 +65,11 @@ std::optional<double> AverageDailyRange::update(const Candle& c) {
 
 // Its first value waits for the dates of the data as well.
 IndicatorRow average_daily_range_row() {
-    return with_first_value(
-        make_row<AverageDailyRange, InputKind::Candle, ParamKind::Usize, ParamKind::I32>(
-            "AverageDailyRange", {14, 0},
-            "mean high - low of the last n finished dates (time shifted by the offset in minutes); from the first date change"),
-        FirstValue::NotBeforeWarmup)
+    return with_first_value(make_row<AverageDailyRange, InputKind::Candle, ParamKind::Usize, ParamKind::I32>(
+                                "AverageDailyRange", {14, 0},
+                                "mean high - low of the last n finished dates (time shifted by the offset in minutes); "
+                                "from the first date change"),
+                            FirstValue::NotBeforeWarmup)
         .with_params({window_param("days", "n"), number_param("UTC offset in minutes")})
         .with_warmup("2")
         .reads_time();

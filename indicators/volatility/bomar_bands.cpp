@@ -1,4 +1,5 @@
-// BomarBands, published definition: SMA(n) ± the smallest half-width that holds the coverage fraction of the last n closes.
+// BomarBands, published definition: SMA(n) ± the smallest half-width that holds the coverage fraction of the last n
+// closes.
 //
 // BomarBands: middle = simple average of the last n closes; the half-width is
 // the smallest distance from the middle that holds the coverage fraction of
@@ -81,8 +82,7 @@ std::optional<double> BomarBands::update(double close) {
 
 IndicatorRow bomar_bands_row() {
     return make_row<BomarBands, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
-        "BomarBands", {20, 0.85},
-        "SMA(n) ± the coverage quantile of |close - SMA| over the last n closes")
+               "BomarBands", {20, 0.85}, "SMA(n) ± the coverage quantile of |close - SMA| over the last n closes")
         .with_params({window_param("period", "n"), number_param("coverage", "coverage").above(0).at_most(1)})
         .with_warmup("n");
 }

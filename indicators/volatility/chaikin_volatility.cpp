@@ -30,8 +30,7 @@ private:
     RingWindow<double> earlier_;  // the last r averages, oldest = r bars back once full
 };
 
-Expected<ChaikinVolatility, IndicatorError> ChaikinVolatility::create(std::size_t ema_length,
-                                                                      std::size_t roc_length) {
+Expected<ChaikinVolatility, IndicatorError> ChaikinVolatility::create(std::size_t ema_length, std::size_t roc_length) {
     if (auto ok = check_period(ema_length); !ok) return unexpected(ok.error());
     if (auto ok = check_period(roc_length); !ok) return unexpected(ok.error());
     return ChaikinVolatility(ema_length, roc_length);
@@ -51,8 +50,8 @@ std::optional<double> ChaikinVolatility::update(const Candle& c) {
 
 IndicatorRow chaikin_volatility_row() {
     return make_row<ChaikinVolatility, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "ChaikinVolatility", {10, 10},
-        "percent change over r bars of EMA(e) of high - low; 0 when the earlier value is 0")
+               "ChaikinVolatility", {10, 10},
+               "percent change over r bars of EMA(e) of high - low; 0 when the earlier value is 0")
         .with_params({window_param("EMA length", "e"), window_param("ROC length", "r")})
         .with_warmup("e + r");
 }

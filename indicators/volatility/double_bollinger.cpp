@@ -18,8 +18,8 @@ namespace plenko {
 
 class DoubleBollinger {
 public:
-    static constexpr std::array<std::string_view, 5> field_names{"upper_outer", "upper_inner", "middle",
-                                                                 "lower_inner", "lower_outer"};
+    static constexpr std::array<std::string_view, 5> field_names{"upper_outer", "upper_inner", "middle", "lower_inner",
+                                                                 "lower_outer"};
 
     static Expected<DoubleBollinger, IndicatorError> create(std::size_t period, double k_inner, double k_outer);
 
@@ -36,8 +36,7 @@ private:
     std::array<double, 5> out_{NAN, NAN, NAN, NAN, NAN};
 };
 
-Expected<DoubleBollinger, IndicatorError> DoubleBollinger::create(std::size_t period, double k_inner,
-                                                                  double k_outer) {
+Expected<DoubleBollinger, IndicatorError> DoubleBollinger::create(std::size_t period, double k_inner, double k_outer) {
     // The multipliers are checked before the period.
     if (!std::isfinite(k_inner) || !(k_inner > 0.0) || !std::isfinite(k_outer) || !(k_outer > 0.0)) {
         return unexpected(IndicatorError::zero_multiplier());
@@ -59,8 +58,7 @@ std::optional<double> DoubleBollinger::update(double close) {
 
 IndicatorRow double_bollinger_row() {
     return make_row<DoubleBollinger, InputKind::Close, ParamKind::Usize, ParamKind::F64, ParamKind::F64>(
-        "DoubleBollinger", {20, 1, 2},
-        "mean ± k_inner·sigma and ± k_outer·sigma of the last n closes")
+               "DoubleBollinger", {20, 1, 2}, "mean ± k_inner·sigma and ± k_outer·sigma of the last n closes")
         .with_params({window_param("period", "n"),
                       number_param("inner multiplier").above(0).with_rule("below outer multiplier"),
                       number_param("outer multiplier").above(0).with_rule("above inner multiplier")})

@@ -1,4 +1,5 @@
-// FractalChaosBands, published definition: the latest Williams fractal high and low, strictly beyond the n candles on each side.
+// FractalChaosBands, published definition: the latest Williams fractal high and low, strictly beyond the n candles on
+// each side.
 //
 // FractalChaosBands (Williams fractals): a candle is a fractal high when its
 // high is strictly above the highs of the n candles on each side (a tie on
@@ -86,8 +87,9 @@ std::optional<double> FractalChaosBands::update(const Candle& c) {
 
 IndicatorRow fractal_chaos_bands_row() {
     return make_row<FractalChaosBands, InputKind::Candle, ParamKind::Usize>(
-        "FractalChaosBands", {2},
-        "latest Williams fractal high and low (strictly beyond n candles each side; the window extreme before the first)")
+               "FractalChaosBands", {2},
+               "latest Williams fractal high and low (strictly beyond n candles each side; the window extreme before "
+               "the first)")
         .with_params({window_param("period", "n")})
         .with_warmup("2n + 1");
 }

@@ -27,9 +27,7 @@ private:
 Expected<HighLowRange, IndicatorError> HighLowRange::create() { return HighLowRange(); }
 
 IndicatorRow high_low_range_row() {
-    return make_row<HighLowRange, InputKind::Candle>(
-        "HighLowRange", {},
-        "(high - low)/close; 0 when the close is 0")
+    return make_row<HighLowRange, InputKind::Candle>("HighLowRange", {}, "(high - low)/close; 0 when the close is 0")
         .with_warmup("1");
 }
 

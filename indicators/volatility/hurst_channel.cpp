@@ -1,4 +1,5 @@
-// HurstChannel, published definition: SMA(n) of the high-low midpoint ± k·half the highest-high-to-lowest-low range of n candles.
+// HurstChannel, published definition: SMA(n) of the high-low midpoint ± k·half the highest-high-to-lowest-low range of
+// n candles.
 //
 // HurstChannel: middle = simple average over n of the high–low midpoint;
 // upper/lower = middle ± k·(half the range from the lowest low to the highest
@@ -62,8 +63,8 @@ std::optional<double> HurstChannel::update(const Candle& c) {
 
 IndicatorRow hurst_channel_row() {
     return make_row<HurstChannel, InputKind::Candle, ParamKind::Usize, ParamKind::F64>(
-        "HurstChannel", {20, 1},
-        "SMA(n) of the high-low midpoint ± k·half the highest-high-to-lowest-low range of the last n candles")
+               "HurstChannel", {20, 1},
+               "SMA(n) of the high-low midpoint ± k·half the highest-high-to-lowest-low range of the last n candles")
         .with_params({window_param("period", "n"), number_param("multiplier", "k")})
         .with_warmup("n");
 }

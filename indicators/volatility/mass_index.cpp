@@ -22,9 +22,7 @@ public:
     static Expected<MassIndex, IndicatorError> create(std::size_t ema_length, std::size_t sum_length);
 
     std::optional<double> update(const Candle& c);
-    std::size_t warmup_period() const {
-        return sat_sub(sat_add(ratios_.length(), sat_mul(2, single_.length())), 2);
-    }
+    std::size_t warmup_period() const { return sat_sub(sat_add(ratios_.length(), sat_mul(2, single_.length())), 2); }
 
 private:
     MassIndex(std::size_t e, std::size_t s) : single_(e), double_(e), ratios_(s) {}
@@ -52,8 +50,8 @@ std::optional<double> MassIndex::update(const Candle& c) {
 
 IndicatorRow mass_index_row() {
     return make_row<MassIndex, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "MassIndex", {9, 25},
-        "sum over s bars of EMA(e) of high - low over EMA(e) of that; a ratio of 1 where the second is 0")
+               "MassIndex", {9, 25},
+               "sum over s bars of EMA(e) of high - low over EMA(e) of that; a ratio of 1 where the second is 0")
         .with_params({window_param("EMA length", "e"), window_param("sum length", "s")})
         .with_warmup("s + 2e − 2");
 }

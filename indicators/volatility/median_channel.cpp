@@ -1,4 +1,5 @@
-// MedianChannel, published definition: the median of the last n closes ± k·their unscaled median absolute deviation from it.
+// MedianChannel, published definition: the median of the last n closes ± k·their unscaled median absolute deviation
+// from it.
 //
 // MedianChannel: middle = median of the last n closes; upper/lower = middle ±
 // k times the median absolute deviation from that median (raw, no
@@ -54,8 +55,7 @@ std::optional<double> MedianChannel::update(double close) {
 
 IndicatorRow median_channel_row() {
     return make_row<MedianChannel, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
-        "MedianChannel", {20, 2},
-        "median ± k·median absolute deviation (unscaled) of the last n closes")
+               "MedianChannel", {20, 2}, "median ± k·median absolute deviation (unscaled) of the last n closes")
         .with_params({window_param("period", "n"), number_param("multiplier", "k")})
         .with_warmup("n");
 }

@@ -24,8 +24,7 @@ struct RogersSatchellTerm {
 
 class RogersSatchellVolatility {
 public:
-    static Expected<RogersSatchellVolatility, IndicatorError> create(std::size_t period,
-                                                                     std::size_t periods_per_year);
+    static Expected<RogersSatchellVolatility, IndicatorError> create(std::size_t period, std::size_t periods_per_year);
 
     std::optional<double> update(const Candle& c) { return core_.update(c); }
     std::size_t warmup_period() const { return core_.length(); }

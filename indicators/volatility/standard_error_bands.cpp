@@ -1,4 +1,5 @@
-// StandardErrorBands, published definition (Andersen, bands unsmoothed): the regression line at the newest bar ± k·standard error.
+// StandardErrorBands, published definition (Andersen, bands unsmoothed): the regression line at the newest bar ±
+// k·standard error.
 //
 // StandardErrorBands (Andersen, without the 3-bar smoothing of the bands):
 // the least-squares line of the last n closes against the bar index;
@@ -57,8 +58,8 @@ std::optional<double> StandardErrorBands::update(double close) {
 
 IndicatorRow standard_error_bands_row() {
     return make_row<StandardErrorBands, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
-        "StandardErrorBands", {21, 2},
-        "least-squares line of the last n closes at the newest bar ± k·sqrt(SSR/(n - 2)), unsmoothed")
+               "StandardErrorBands", {21, 2},
+               "least-squares line of the last n closes at the newest bar ± k·sqrt(SSR/(n - 2)), unsmoothed")
         .with_params({window_param("period", "n").at_least(3), number_param("multiplier", "k")})
         .with_warmup("n");
 }

@@ -44,8 +44,8 @@ Expected<TrueRange, IndicatorError> TrueRange::create() { return TrueRange(); }
 
 IndicatorRow true_range_row() {
     return make_row<TrueRange, InputKind::Candle>(
-        "TrueRange", {},
-        "max(high - low, |high - previous close|, |low - previous close|); high - low on the first candle")
+               "TrueRange", {},
+               "max(high - low, |high - previous close|, |low - previous close|); high - low on the first candle")
         .with_warmup("1");
 }
 

@@ -1,4 +1,5 @@
-// TtmSqueeze, published definition (Carter): squeeze while Bollinger lies inside Keltner; momentum = linreg of close − mean(Donchian mid, SMA).
+// TtmSqueeze, published definition (Carter): squeeze while Bollinger lies inside Keltner; momentum = linreg of close −
+// mean(Donchian mid, SMA).
 //
 // TtmSqueeze (Carter): squeeze = 1 while the Bollinger bands (n, Bollinger k)
 // lie strictly inside the Keltner-style bands SMA(n) ± Keltner k·ATR(n),
@@ -42,8 +43,14 @@ public:
 
 private:
     TtmSqueeze(std::size_t n, double bollinger_k, double keltner_k)
-        : bollinger_(n), sma_(n), atr_(n), highs_(n), lows_(n), momentum_(n),
-          bollinger_k_(bollinger_k), keltner_k_(keltner_k) {}
+        : bollinger_(n),
+          sma_(n),
+          atr_(n),
+          highs_(n),
+          lows_(n),
+          momentum_(n),
+          bollinger_k_(bollinger_k),
+          keltner_k_(keltner_k) {}
 
     BollingerCore bollinger_;
     SimpleAverage sma_;
@@ -91,10 +98,10 @@ std::optional<double> TtmSqueeze::update(const Candle& c) {
 
 IndicatorRow ttm_squeeze_row() {
     return make_row<TtmSqueeze, InputKind::Candle, ParamKind::Usize, ParamKind::F64, ParamKind::F64>(
-        "TtmSqueeze", {20, 2, 1.5},
-        "1 while Bollinger(n) lies strictly inside SMA(n) ± k·ATR(n); momentum = linear regression of close - mean(Donchian mid, SMA)")
-        .with_params({window_param("period", "n").at_least(2),
-                      number_param("Bollinger multiplier"),
+               "TtmSqueeze", {20, 2, 1.5},
+               "1 while Bollinger(n) lies strictly inside SMA(n) ± k·ATR(n); momentum = linear regression of close - "
+               "mean(Donchian mid, SMA)")
+        .with_params({window_param("period", "n").at_least(2), number_param("Bollinger multiplier"),
                       number_param("Keltner multiplier")})
         .with_warmup("2n − 1");
 }

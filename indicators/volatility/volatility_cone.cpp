@@ -1,4 +1,5 @@
-// VolatilityCone, published definition (Burghardt–Lane): the rolling sample sigma of log returns and its range and rank over the lookback.
+// VolatilityCone, published definition (Burghardt–Lane): the rolling sample sigma of log returns and its range and rank
+// over the lookback.
 //
 // VolatilityCone (Burghardt–Lane): the sample standard deviation of the log
 // close-to-close returns over `window` candles (not annualised) is collected
@@ -73,8 +74,8 @@ std::optional<double> VolatilityCone::update(const Candle& c) {
 
 IndicatorRow volatility_cone_row() {
     return make_row<VolatilityCone, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "VolatilityCone", {20, 100},
-        "sample sigma of log returns over the window, with min, median, max and percentile over the lookback")
+               "VolatilityCone", {20, 100},
+               "sample sigma of log returns over the window, with min, median, max and percentile over the lookback")
         .with_params({window_param("window", "window").at_least(2), window_param("lookback", "lookback").at_least(2)})
         .with_warmup("window + lookback");
 }

@@ -1,4 +1,5 @@
-// VolatilityOfVolatility, published definition: the population sigma, over the outer length, of the rolling population sigma of log returns.
+// VolatilityOfVolatility, published definition: the population sigma, over the outer length, of the rolling population
+// sigma of log returns.
 //
 // VolatilityOfVolatility: population standard deviation over the outer length
 // of the rolling population standard deviation of log returns over the
@@ -57,10 +58,11 @@ std::optional<double> VolatilityOfVolatility::update(double close) {
 
 IndicatorRow volatility_of_volatility_row() {
     return make_row<VolatilityOfVolatility, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "VolatilityOfVolatility", {20, 20},
-        "population sigma over the outer length of the population sigma of log returns over the volatility length")
-        .with_params({window_param("volatility length", "v").at_least(2),
-                      window_param("outer length", "o").at_least(2)})
+               "VolatilityOfVolatility", {20, 20},
+               "population sigma over the outer length of the population sigma of log returns over the volatility "
+               "length")
+        .with_params(
+            {window_param("volatility length", "v").at_least(2), window_param("outer length", "o").at_least(2)})
         .with_warmup("v + o");
 }
 

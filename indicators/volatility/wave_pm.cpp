@@ -21,9 +21,7 @@ public:
     static Expected<WavePm, IndicatorError> create(std::size_t lag, std::size_t smoothing);
 
     std::optional<double> update(double close);
-    std::size_t warmup_period() const {
-        return sat_sub(sat_add(closes_.length(), sat_mul(2, power_.length())), 1);
-    }
+    std::size_t warmup_period() const { return sat_sub(sat_add(closes_.length(), sat_mul(2, power_.length())), 1); }
 
 private:
     WavePm(std::size_t n, std::size_t m) : closes_(n), power_(m), shaped_(m) {}
@@ -54,8 +52,7 @@ std::optional<double> WavePm::update(double close) {
 
 IndicatorRow wave_pm_row() {
     return make_row<WavePm, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "WavePm", {14, 100},
-        "100·EMA(m) of 1 - exp(-d^2/(2·EMA(m) of d^2)), d = close - close n bars back")
+               "WavePm", {14, 100}, "100·EMA(m) of 1 - exp(-d^2/(2·EMA(m) of d^2)), d = close - close n bars back")
         .with_params({window_param("lag", "n"), window_param("smoothing", "m")})
         .with_warmup("n + 2m − 1");
 }

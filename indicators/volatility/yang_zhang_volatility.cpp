@@ -1,4 +1,5 @@
-// YangZhangVolatility, published definition (Yang–Zhang 2000): overnight, open-to-close and Rogers–Satchell variances combined with k.
+// YangZhangVolatility, published definition (Yang–Zhang 2000): overnight, open-to-close and Rogers–Satchell variances
+// combined with k.
 //
 // YangZhangVolatility (Yang–Zhang 2000): σ² = V_o + k·V_c + (1 − k)·V_rs over
 // the last n candles, with V_o the sample variance (divisor n − 1) of the
@@ -71,15 +72,15 @@ std::optional<double> YangZhangVolatility::update(const Candle& c) {
     open_to_close_.push(std::log(c.close / c.open));
     const auto rs = rogers_satchell_.update(RogersSatchellTerm::of(c));
     if (!rs) return std::nullopt;
-    const double variance =
-        overnight_.sample_variance() + k_ * open_to_close_.sample_variance() + rest_ * *rs;
+    const double variance = overnight_.sample_variance() + k_ * open_to_close_.sample_variance() + rest_ * *rs;
     return annual_.of_variance(variance);
 }
 
 IndicatorRow yang_zhang_volatility_row() {
     return make_row<YangZhangVolatility, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "YangZhangVolatility", {20, 252},
-        "sqrt(V_overnight + k·V_open_close + (1 - k)·V_rs), sample variances, k = 0.34/(1.34 + (n+1)/(n-1)) · sqrt(periods) · 100")
+               "YangZhangVolatility", {20, 252},
+               "sqrt(V_overnight + k·V_open_close + (1 - k)·V_rs), sample variances, k = 0.34/(1.34 + (n+1)/(n-1)) · "
+               "sqrt(periods) · 100")
         .with_params({window_param("period", "n").at_least(2), count_param("periods per year")})
         .with_warmup("n + 1");
 }

@@ -66,7 +66,8 @@ std::optional<double> BetterVolume::update(const Candle& c) {
     earlier_.push(now);
     if (!ready) return std::nullopt;
     const bool any_earlier = earlier_.length() > 0;  // false only for n = 1
-    const bool churn = range > 0.0 && highest_volume_per_range != kNone && now.volume_per_range > highest_volume_per_range;
+    const bool churn =
+        range > 0.0 && highest_volume_per_range != kNone && now.volume_per_range > highest_volume_per_range;
     if (any_earlier && now.range_volume > highest_range_volume) {
         if (churn) return 4.0;
         return c.close >= c.open ? 3.0 : -3.0;
@@ -78,8 +79,8 @@ std::optional<double> BetterVolume::update(const Candle& c) {
 
 IndicatorRow better_volume_row() {
     return make_row<BetterVolume, InputKind::Candle, ParamKind::Usize>(
-        "BetterVolume", {20},
-        "volume class against the n - 1 earlier candles: 4 climax churn, +-3 climax, 2 churn, 1 low volume, 0")
+               "BetterVolume", {20},
+               "volume class against the n - 1 earlier candles: 4 climax churn, +-3 climax, 2 churn, 1 low volume, 0")
         .with_params({window_param("period", "n")})
         .with_warmup("n")
         .reads_volume();

@@ -24,7 +24,7 @@ public:
 
 IndicatorRow market_facilitation_index_row() {
     return make_row<MarketFacilitationIndex, InputKind::Candle>(
-        "MarketFacilitationIndex", {}, "(high - low)/volume per candle; nothing without volume")
+               "MarketFacilitationIndex", {}, "(high - low)/volume per candle; nothing without volume")
         .with_warmup("1")
         .reads_volume();
 }

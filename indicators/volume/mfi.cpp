@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "indicators/blocks/window_length.hpp"
-#include "indicators/core/checked.hpp"
 #include "indicators/core/candle.hpp"
+#include "indicators/core/checked.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
@@ -55,8 +55,8 @@ private:
 
 IndicatorRow mfi_row() {
     return make_row<Mfi, InputKind::Candle, ParamKind::Usize>(
-        "Mfi", {14},
-        "money-flow index: 100 - 100/(1 + P/N) over the positive and negative typical-price flows of n candles")
+               "Mfi", {14},
+               "money-flow index: 100 - 100/(1 + P/N) over the positive and negative typical-price flows of n candles")
         .with_params({window_param("period", "n")})
         .with_warmup("n + 1")
         .reads_volume();

@@ -26,8 +26,7 @@ class VolumeWeightedMacd {
 public:
     static constexpr std::array<std::string_view, 3> field_names{"macd", "signal", "histogram"};
 
-    static Expected<VolumeWeightedMacd, IndicatorError> create(std::size_t fast, std::size_t slow,
-                                                               std::size_t signal) {
+    static Expected<VolumeWeightedMacd, IndicatorError> create(std::size_t fast, std::size_t slow, std::size_t signal) {
         if (auto ok = check_period(fast); !ok) return unexpected(ok.error());
         if (auto ok = check_period(slow); !ok) return unexpected(ok.error());
         if (auto ok = check_period(signal); !ok) return unexpected(ok.error());
@@ -63,8 +62,8 @@ private:
 
 IndicatorRow volume_weighted_macd_row() {
     return make_row<VolumeWeightedMacd, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
-        "VolumeWeightedMacd", {12, 26, 9},
-        "VWMA(fast) - VWMA(slow) of the closes, its mean-seeded EMA as signal, and their difference")
+               "VolumeWeightedMacd", {12, 26, 9},
+               "VWMA(fast) - VWMA(slow) of the closes, its mean-seeded EMA as signal, and their difference")
         .with_params({window_param("fast period", "fast").with_rule("below slow period"),
                       window_param("slow period", "slow").at_least(2).with_rule("above fast period"),
                       window_param("signal period", "signal")})

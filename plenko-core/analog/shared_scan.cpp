@@ -159,10 +159,10 @@ void lane_bounds(Metric metric, const Batch& b, const Keeper* keepers, double* b
 // kept (all bits set); lanes past the query's limit and padding are zero.
 template <std::size_t V, bool Cosine>
 __attribute__((always_inline)) inline void kept_lanes(const typename Vec<V>::Values& sum,
-                                                     const typename Vec<V>::Values& bound,
-                                                     const typename Vec<V>::Values& root,
-                                                     const typename Vec<V>::Mask& eligible, const StoredView& stored,
-                                                     std::size_t n, typename Vec<V>::Mask& keep) {
+                                                      const typename Vec<V>::Values& bound,
+                                                      const typename Vec<V>::Values& root,
+                                                      const typename Vec<V>::Mask& eligible, const StoredView& stored,
+                                                      std::size_t n, typename Vec<V>::Mask& keep) {
     typename Vec<V>::Mask drop;
     if constexpr (Cosine) {
         const double stored_root = stored.root_norms[n];
@@ -176,9 +176,9 @@ __attribute__((always_inline)) inline void kept_lanes(const typename Vec<V>::Val
 
 template <std::size_t V, bool Cosine, std::size_t G>
 __attribute__((always_inline)) inline void score_group(const TileJob& job, const typename Vec<V>::Values* bound,
-                                                      const typename Vec<V>::Values* root,
-                                                      const typename Vec<V>::Mask* eligible, std::size_t i,
-                                                      const typename Vec<V>::Values (&acc)[G][Vec<V>::per_batch]) {
+                                                       const typename Vec<V>::Values* root,
+                                                       const typename Vec<V>::Mask* eligible, std::size_t i,
+                                                       const typename Vec<V>::Values (&acc)[G][Vec<V>::per_batch]) {
     using Mask = typename Vec<V>::Mask;
     constexpr std::size_t H = Vec<V>::per_batch;
     Mask keep[G][H];
@@ -212,8 +212,8 @@ __attribute__((always_inline)) inline void score_group(const TileJob& job, const
 // loaded once for eight queries, G sums per lane run side by side.
 template <std::size_t V, bool Cosine, std::size_t G>
 __attribute__((always_inline)) inline void score_run(const TileJob& job, const typename Vec<V>::Values* bound,
-                                                    const typename Vec<V>::Values* root,
-                                                    const typename Vec<V>::Mask* eligible, std::size_t i) {
+                                                     const typename Vec<V>::Values* root,
+                                                     const typename Vec<V>::Mask* eligible, std::size_t i) {
     using Values = typename Vec<V>::Values;
     constexpr std::size_t H = Vec<V>::per_batch;
     const std::size_t dim = job.stored->dim;
@@ -340,7 +340,8 @@ std::vector<std::vector<Ranked>> shared_scan(Metric metric, const StoredView& st
     for (auto& per_slot : keepers)
         for (std::size_t r = 0; r < q; ++r) per_slot[r].reset(candidates[r]);
 
-    const std::size_t tile = std::max<std::size_t>(32, kTileBytes / (sizeof(double) * std::max<std::size_t>(stored.dim, 1)));
+    const std::size_t tile =
+        std::max<std::size_t>(32, kTileBytes / (sizeof(double) * std::max<std::size_t>(stored.dim, 1)));
     const std::size_t tiles = (widest + tile - 1) / tile;
     parallel_for(pool, tiles, 1, [&](std::size_t slot, std::size_t first_tile, std::size_t last_tile) {
         Keeper* mine = keepers[slot].data();

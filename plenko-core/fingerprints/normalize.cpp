@@ -14,8 +14,7 @@ namespace {
 // Calls visit(j, v) for every (dimension, value) pair, in row order; for a
 // fixed dimension that is fingerprint order.
 template <class Visit>
-void for_each_window_value(const double* rows, std::size_t width, std::size_t window, std::size_t count,
-                           Visit visit) {
+void for_each_window_value(const double* rows, std::size_t width, std::size_t window, std::size_t count, Visit visit) {
     const std::size_t used_rows = count + window - 1;
     for (std::size_t r = 0; r < used_rows; ++r) {
         // Row r is position i of fingerprint n = r - i, for 0 <= n < count.
@@ -143,7 +142,8 @@ std::vector<DimStats> column_window_stats(std::span<const double* const> columns
             if (window - i0 >= kStatLanes) {
                 stats_lanes<kStatLanes / 2>(col, count, out);
             } else {
-                for (std::size_t i = i0; i < window; ++i) stats_one(columns[k] + i, count, stats.data() + k * window + i);
+                for (std::size_t i = i0; i < window; ++i)
+                    stats_one(columns[k] + i, count, stats.data() + k * window + i);
             }
         }
     });

@@ -37,8 +37,10 @@ constexpr bool uses_index_stats(NormalizeMode mode) {
 inline double rescale(double v, const DimStats& s, NormalizeMode mode) {
     switch (mode) {
         case NormalizeMode::None:
-        case NormalizeMode::Window: return v;  // no per-dimension statistics
-        case NormalizeMode::ZScore: return s.std == 0.0 ? 0.0 : (v - s.mean) / s.std;
+        case NormalizeMode::Window:
+            return v;  // no per-dimension statistics
+        case NormalizeMode::ZScore:
+            return s.std == 0.0 ? 0.0 : (v - s.mean) / s.std;
         case NormalizeMode::MinMax: {
             const double range = s.max - s.min;
             return range == 0.0 ? 0.0 : (v - s.min) / range;

@@ -22,8 +22,8 @@ void RowWindow::push(std::span<const double> row) {
 }
 
 void RowWindow::flatten_into(double* out) const {
-    flatten_rows(width_, window_,
-                 [this](std::size_t i) { return ring_.data() + ((head_ + i) % window_) * width_; }, out);
+    flatten_rows(
+        width_, window_, [this](std::size_t i) { return ring_.data() + ((head_ + i) % window_) * width_; }, out);
 }
 
 Fingerprint RowWindow::flatten(std::int64_t ts) const {

@@ -29,7 +29,7 @@ public:
 private:
     std::size_t width_;
     std::size_t window_;
-    std::size_t head_ = 0;   // slot of the oldest row
+    std::size_t head_ = 0;  // slot of the oldest row
     std::size_t count_ = 0;
     std::vector<double> ring_;  // window_ slots of width_ values
 };

@@ -17,9 +17,12 @@ struct Number {
 
     double as_double() const {
         switch (kind) {
-            case Kind::PosInt: return static_cast<double>(u);
-            case Kind::NegInt: return static_cast<double>(i);
-            case Kind::Float: return f;
+            case Kind::PosInt:
+                return static_cast<double>(u);
+            case Kind::NegInt:
+                return static_cast<double>(i);
+            case Kind::Float:
+                return f;
         }
         return f;
     }

@@ -112,16 +112,34 @@ bool Scanner::parse_escape(std::string* out) {
     char c = s_[i_++];
     char plain = 0;
     switch (c) {
-        case '"': plain = '"'; break;
-        case '\\': plain = '\\'; break;
-        case '/': plain = '/'; break;
-        case 'b': plain = '\b'; break;
-        case 'f': plain = '\f'; break;
-        case 'n': plain = '\n'; break;
-        case 'r': plain = '\r'; break;
-        case 't': plain = '\t'; break;
-        case 'u': break;
-        default: return fail(Code::InvalidEscape);
+        case '"':
+            plain = '"';
+            break;
+        case '\\':
+            plain = '\\';
+            break;
+        case '/':
+            plain = '/';
+            break;
+        case 'b':
+            plain = '\b';
+            break;
+        case 'f':
+            plain = '\f';
+            break;
+        case 'n':
+            plain = '\n';
+            break;
+        case 'r':
+            plain = '\r';
+            break;
+        case 't':
+            plain = '\t';
+            break;
+        case 'u':
+            break;
+        default:
+            return fail(Code::InvalidEscape);
     }
     if (c != 'u') {
         if (out) out->push_back(plain);
@@ -301,11 +319,21 @@ bool Scanner::skip_value() {
     auto c = parse_whitespace();
     if (!c) return peek_fail(Code::EofWhileParsingValue);
     switch (*c) {
-        case 'n': eat(); return parse_ident("ull");
-        case 't': eat(); return parse_ident("rue");
-        case 'f': eat(); return parse_ident("alse");
-        case '-': eat(); return parse_number(false, nullptr);
-        case '"': eat(); return parse_string(nullptr);
+        case 'n':
+            eat();
+            return parse_ident("ull");
+        case 't':
+            eat();
+            return parse_ident("rue");
+        case 'f':
+            eat();
+            return parse_ident("alse");
+        case '-':
+            eat();
+            return parse_number(false, nullptr);
+        case '"':
+            eat();
+            return parse_string(nullptr);
         case '[':
         case '{': {
             if (!enter()) return peek_fail(Code::RecursionLimitExceeded);

@@ -15,7 +15,6 @@
 
 namespace plenko::json {
 
-
 class Scanner {
 public:
     static constexpr int kMaxDepth = 128;

@@ -50,13 +50,19 @@ const char* skip_value(const char* p, const char* end) {
 
 JsonView::Type JsonView::type() const {
     switch (*p_) {
-        case 'n': return Type::Null;
+        case 'n':
+            return Type::Null;
         case 't':
-        case 'f': return Type::Bool;
-        case '"': return Type::String;
-        case '[': return Type::Array;
-        case '{': return Type::Object;
-        default: return Type::Number;
+        case 'f':
+            return Type::Bool;
+        case '"':
+            return Type::String;
+        case '[':
+            return Type::Array;
+        case '{':
+            return Type::Object;
+        default:
+            return Type::Number;
     }
 }
 
@@ -67,7 +73,9 @@ Number JsonView::number() const {
 
 const char* JsonView::value_end() const { return skip_value(p_, end_); }
 
-std::string_view JsonView::raw() const { return std::string_view(p_, static_cast<std::size_t>(skip_value(p_, end_) - p_)); }
+std::string_view JsonView::raw() const {
+    return std::string_view(p_, static_cast<std::size_t>(skip_value(p_, end_) - p_));
+}
 
 std::string JsonView::string() const {
     std::string out;

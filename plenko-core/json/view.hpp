@@ -27,7 +27,7 @@ public:
     bool is_null() const { return type() == Type::Null; }
     bool boolean() const { return *p_ == 't'; }
     Number number() const;
-    std::string string() const;                   // decoded text of a string
+    std::string string() const;                    // decoded text of a string
     bool string_is(std::string_view plain) const;  // equality with escape-free text
 
     // The value's own text.

@@ -14,14 +14,29 @@ void write_string(std::string& out, std::string_view s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         const char* esc = nullptr;
         switch (c) {
-            case '"': esc = "\\\""; break;
-            case '\\': esc = "\\\\"; break;
-            case '\b': esc = "\\b"; break;
-            case '\t': esc = "\\t"; break;
-            case '\n': esc = "\\n"; break;
-            case '\f': esc = "\\f"; break;
-            case '\r': esc = "\\r"; break;
-            default: break;
+            case '"':
+                esc = "\\\"";
+                break;
+            case '\\':
+                esc = "\\\\";
+                break;
+            case '\b':
+                esc = "\\b";
+                break;
+            case '\t':
+                esc = "\\t";
+                break;
+            case '\n':
+                esc = "\\n";
+                break;
+            case '\f':
+                esc = "\\f";
+                break;
+            case '\r':
+                esc = "\\r";
+                break;
+            default:
+                break;
         }
         if (!esc && c >= 0x20) continue;
         out.append(s.data() + run, i - run);

@@ -57,14 +57,23 @@ bool read_object(const char* p, const char* end, Candle& c, const char*& next) {
         std::size_t len = static_cast<std::size_t>(q - k);
         int which = -1;
         switch (len) {
-            case 3: which = std::memcmp(k, "low", 3) == 0 ? 3 : -1; break;
-            case 4:
-                which = std::memcmp(k, "time", 4) == 0 ? 0 : std::memcmp(k, "open", 4) == 0 ? 1
-                      : std::memcmp(k, "high", 4) == 0 ? 2 : -1;
+            case 3:
+                which = std::memcmp(k, "low", 3) == 0 ? 3 : -1;
                 break;
-            case 5: which = std::memcmp(k, "close", 5) == 0 ? 4 : -1; break;
-            case 6: which = std::memcmp(k, "volume", 6) == 0 ? 5 : -1; break;
-            default: break;
+            case 4:
+                which = std::memcmp(k, "time", 4) == 0   ? 0
+                        : std::memcmp(k, "open", 4) == 0 ? 1
+                        : std::memcmp(k, "high", 4) == 0 ? 2
+                                                         : -1;
+                break;
+            case 5:
+                which = std::memcmp(k, "close", 5) == 0 ? 4 : -1;
+                break;
+            case 6:
+                which = std::memcmp(k, "volume", 6) == 0 ? 5 : -1;
+                break;
+            default:
+                break;
         }
         if (which < 0 || (seen & (1u << which))) return false;
         seen |= 1u << which;

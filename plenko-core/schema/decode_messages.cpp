@@ -6,9 +6,12 @@ namespace plenko::schema {
 
 std::string describe(const json::Number& n) {
     switch (n.kind) {
-        case json::Number::Kind::PosInt: return "integer `" + std::to_string(n.u) + "`";
-        case json::Number::Kind::NegInt: return "integer `" + std::to_string(n.i) + "`";
-        case json::Number::Kind::Float: return "floating point `" + json::number_text(n.f) + "`";
+        case json::Number::Kind::PosInt:
+            return "integer `" + std::to_string(n.u) + "`";
+        case json::Number::Kind::NegInt:
+            return "integer `" + std::to_string(n.i) + "`";
+        case json::Number::Kind::Float:
+            return "floating point `" + json::number_text(n.f) + "`";
     }
     return {};
 }
@@ -37,12 +40,24 @@ std::string describe_string(std::string_view s) {
             continue;
         }
         switch (c) {
-            case '"': m.append("\\\""); break;
-            case '\\': m.append("\\\\"); break;
-            case '\n': m.append("\\n"); break;
-            case '\t': m.append("\\t"); break;
-            case '\r': m.append("\\r"); break;
-            case '\0': m.append("\\0"); break;
+            case '"':
+                m.append("\\\"");
+                break;
+            case '\\':
+                m.append("\\\\");
+                break;
+            case '\n':
+                m.append("\\n");
+                break;
+            case '\t':
+                m.append("\\t");
+                break;
+            case '\r':
+                m.append("\\r");
+                break;
+            case '\0':
+                m.append("\\0");
+                break;
             default:
                 if (c < 0x20 || c == 0x7F)
                     escape_code(c);
@@ -58,12 +73,18 @@ std::string describe_string(std::string_view s) {
 std::string describe(json::JsonView v) {
     using T = json::JsonView::Type;
     switch (v.type()) {
-        case T::Null: return "null";
-        case T::Bool: return v.boolean() ? "boolean `true`" : "boolean `false`";
-        case T::Number: return describe(v.number());
-        case T::String: return describe_string(v.string());
-        case T::Array: return "sequence";
-        case T::Object: return "map";
+        case T::Null:
+            return "null";
+        case T::Bool:
+            return v.boolean() ? "boolean `true`" : "boolean `false`";
+        case T::Number:
+            return describe(v.number());
+        case T::String:
+            return describe_string(v.string());
+        case T::Array:
+            return "sequence";
+        case T::Object:
+            return "map";
     }
     return {};
 }

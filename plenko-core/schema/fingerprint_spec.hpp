@@ -36,5 +36,4 @@ struct FingerprintSpec {
     Metric metric = Metric::Cosine;
 };
 
-
 }  // namespace plenko

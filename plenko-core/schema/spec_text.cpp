@@ -5,11 +5,11 @@
 
 #include <optional>
 
-#include "plenko-core/schema/decode_messages.hpp"
 #include "plenko-core/json/scanner.hpp"
-#include "plenko-core/schema/spec_value.hpp"
+#include "plenko-core/schema/decode_messages.hpp"
 #include "plenko-core/schema/names.hpp"
 #include "plenko-core/schema/spec_text.hpp"
+#include "plenko-core/schema/spec_value.hpp"
 
 namespace plenko::schema {
 
@@ -50,8 +50,12 @@ Error invalid_type_here(Scanner& sc, std::string_view expected) {
             found = describe_string(s);
             break;
         }
-        case '[': found = "sequence"; break;
-        case '{': found = "map"; break;
+        case '[':
+            found = "sequence";
+            break;
+        case '{':
+            found = "map";
+            break;
         default: {
             bool negative = c && *c == '-';
             if (!negative && !(c && *c >= '0' && *c <= '9')) return sc.peek_error(Code::ExpectedSomeValue);
@@ -92,8 +96,8 @@ Expected<std::uint64_t, Error> window_member(Scanner& sc) {
     json::Number n;
     if (!sc.parse_number(!negative, &n)) return fail<std::uint64_t>(sc.failure());
     if (n.kind == json::Number::Kind::PosInt) return n.u;
-    Error e = n.kind == json::Number::Kind::NegInt ? invalid_value(describe(n), "usize")
-                                                    : invalid_type(describe(n), "usize");
+    Error e =
+        n.kind == json::Number::Kind::NegInt ? invalid_value(describe(n), "usize") : invalid_type(describe(n), "usize");
     return fail<std::uint64_t>(std::move(e).fix_offset(sc.index()));
 }
 
@@ -128,8 +132,7 @@ Expected<Feature, Error> feature_member(Scanner& sc) {
     auto c = sc.parse_whitespace();
     if (!c) return fail<Feature>(sc.peek_error(Code::EofWhileParsingValue));
     if (*c != '[' && *c != '{') {
-        const bool scalar = *c == 'n' || *c == 't' || *c == 'f' || *c == '"' || *c == '-' ||
-                            (*c >= '0' && *c <= '9');
+        const bool scalar = *c == 'n' || *c == 't' || *c == 'f' || *c == '"' || *c == '-' || (*c >= '0' && *c <= '9');
         if (!scalar) return fail<Feature>(sc.peek_error(Code::ExpectedSomeValue));
         return fail<Feature>(invalid_type_here(sc, "internally tagged enum Feature"));
     }

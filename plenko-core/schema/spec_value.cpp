@@ -2,8 +2,8 @@
 
 #include "plenko-core/schema/candle_fast_path.hpp"
 #include "plenko-core/schema/decode_messages.hpp"
-#include "plenko-core/schema/spec_value.hpp"
 #include "plenko-core/schema/names.hpp"
+#include "plenko-core/schema/spec_value.hpp"
 
 namespace plenko::schema {
 
@@ -48,9 +48,12 @@ constexpr std::string_view kSpec = "struct FingerprintSpec with 4 elements";
 
 std::string_view variant_expectation(FeatureKind k) {
     switch (k) {
-        case FeatureKind::Indicator: return "struct variant Feature::Indicator with 3 elements";
-        case FeatureKind::Price: return "struct variant Feature::Price with 1 element";
-        case FeatureKind::Microstructure: return "struct variant Feature::Microstructure with 3 elements";
+        case FeatureKind::Indicator:
+            return "struct variant Feature::Indicator with 3 elements";
+        case FeatureKind::Price:
+            return "struct variant Feature::Price with 1 element";
+        case FeatureKind::Microstructure:
+            return "struct variant Feature::Microstructure with 3 elements";
     }
     return {};
 }
@@ -69,8 +72,10 @@ Expected<std::int64_t, Error> i64_value(JsonView v) {
         case json::Number::Kind::PosInt:
             if (n.u > static_cast<std::uint64_t>(INT64_MAX)) return unexpected(invalid_value(describe(n), "i64"));
             return static_cast<std::int64_t>(n.u);
-        case json::Number::Kind::NegInt: return n.i;
-        case json::Number::Kind::Float: break;
+        case json::Number::Kind::NegInt:
+            return n.i;
+        case json::Number::Kind::Float:
+            break;
     }
     return unexpected(invalid_type(describe(n), "i64"));
 }
@@ -79,9 +84,12 @@ Expected<std::uint64_t, Error> usize_value(JsonView v) {
     if (v.type() != T::Number) return unexpected(invalid_type(describe(v), "usize"));
     json::Number n = v.number();
     switch (n.kind) {
-        case json::Number::Kind::PosInt: return n.u;
-        case json::Number::Kind::NegInt: return unexpected(invalid_value(describe(n), "usize"));
-        case json::Number::Kind::Float: break;
+        case json::Number::Kind::PosInt:
+            return n.u;
+        case json::Number::Kind::NegInt:
+            return unexpected(invalid_value(describe(n), "usize"));
+        case json::Number::Kind::Float:
+            break;
     }
     return unexpected(invalid_type(describe(n), "usize"));
 }
@@ -386,8 +394,8 @@ Expected<std::uint64_t, EngineError> validate_spec(const FingerprintSpec& spec) 
     std::uint64_t f = spec.features.size(), dim = 0;
     if (__builtin_mul_overflow(f, spec.window, &dim)) dim = UINT64_MAX;
     if (dim > MAX_DIM)
-        return unexpected(EngineError::bad_spec("dimension " + std::to_string(dim) + " exceeds MAX_DIM " +
-                                                std::to_string(MAX_DIM)));
+        return unexpected(
+            EngineError::bad_spec("dimension " + std::to_string(dim) + " exceeds MAX_DIM " + std::to_string(MAX_DIM)));
     return dim;
 }
 

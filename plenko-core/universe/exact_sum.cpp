@@ -11,9 +11,12 @@ void ExactSum::add(double x) {
     std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
     const bool negative = (bits >> 63) != 0;
     if (biased == 0x7ff) {
-        if (m != 0) ++nan_;
-        else if (negative) ++neg_inf_;
-        else ++pos_inf_;
+        if (m != 0)
+            ++nan_;
+        else if (negative)
+            ++neg_inf_;
+        else
+            ++pos_inf_;
         return;
     }
     std::size_t e = 1;  // subnormals and zeros share the smallest normal scale

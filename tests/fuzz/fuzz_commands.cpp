@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "plenko-core/commands/engine.hpp"
-#include "plenko-core/json/scanner.hpp"
 #include "plenko-core/commands/responses.hpp"
+#include "plenko-core/json/scanner.hpp"
 #include "plenko-core/json/utf8.hpp"
 
 namespace {

@@ -22,8 +22,10 @@ public:
 
     double update(double x) {
         double bp = 0.0;
-        if (inputs_ >= 2) bp = k_diff_ * (x - x2_) + k_1_ * bp1_ - k_2_ * bp2_;
-        else ++inputs_;
+        if (inputs_ >= 2)
+            bp = k_diff_ * (x - x2_) + k_1_ * bp1_ - k_2_ * bp2_;
+        else
+            ++inputs_;
         x2_ = x1_;
         x1_ = x;
         bp2_ = bp1_;

@@ -82,8 +82,8 @@ private:
         }
     }
 
-    std::array<double, kMaxLength * (kMaxLength + 1) / 2> sin_{};
-    std::array<double, kMaxLength * (kMaxLength + 1) / 2> cos_{};
+    std::array<double, kMaxLength*(kMaxLength + 1) / 2> sin_{};
+    std::array<double, kMaxLength*(kMaxLength + 1) / 2> cos_{};
 };
 
 class HilbertCycle {

@@ -26,8 +26,10 @@ public:
 
     double update(double x) {
         double hp = 0.0;
-        if (inputs_ >= 2) hp = k_diff_ * (x - 2.0 * x1_ + x2_) + k_1_ * hp1_ - k_2_ * hp2_;
-        else ++inputs_;
+        if (inputs_ >= 2)
+            hp = k_diff_ * (x - 2.0 * x1_ + x2_) + k_1_ * hp1_ - k_2_ * hp2_;
+        else
+            ++inputs_;
         x2_ = x1_;
         x1_ = x;
         hp2_ = hp1_;

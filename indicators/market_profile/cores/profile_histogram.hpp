@@ -36,8 +36,10 @@ public:
     // first: for_each(f) calls f(const Candle&) for each of them.
     template <class ForEach>
     void build(ForEach&& for_each, ProfileKind kind) {
-        if (bins_.size() != count_) bins_.assign(count_, 0.0);  // once, on the first full window
-        else std::fill(bins_.begin(), bins_.end(), 0.0);
+        if (bins_.size() != count_)
+            bins_.assign(count_, 0.0);  // once, on the first full window
+        else
+            std::fill(bins_.begin(), bins_.end(), 0.0);
         lo_ = std::numeric_limits<double>::quiet_NaN();
         hi_ = std::numeric_limits<double>::quiet_NaN();
         for_each([&](const Candle& c) {
@@ -51,8 +53,7 @@ public:
             const std::size_t first = bin_of(c.low);
             const std::size_t last = bin_of(c.high);
             const std::size_t top = last < first ? first : last;
-            const double share =
-                kind == ProfileKind::Volume ? c.volume / static_cast<double>(top - first + 1) : 1.0;
+            const double share = kind == ProfileKind::Volume ? c.volume / static_cast<double>(top - first + 1) : 1.0;
             for (std::size_t i = first; i <= top; ++i) bins_[i] = bins_[i] + share;
         });
     }

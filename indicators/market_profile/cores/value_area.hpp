@@ -26,8 +26,10 @@ inline ValueAreaBins value_area(std::span<const double> bins, std::size_t poc, d
         const bool above = upper + 1 < bins.size();
         const bool below = lower > 0;
         if (above && below) {
-            if (bins[upper + 1] >= bins[lower - 1]) acc = acc + bins[++upper];
-            else acc = acc + bins[--lower];
+            if (bins[upper + 1] >= bins[lower - 1])
+                acc = acc + bins[++upper];
+            else
+                acc = acc + bins[--lower];
         } else if (above) {
             acc = acc + bins[++upper];
         } else if (below) {

@@ -9,8 +9,8 @@
 
 namespace plenko {
 
-inline constexpr std::array<std::string_view, 7> kRetracementFields{
-    "level_0", "level_236", "level_382", "level_500", "level_618", "level_786", "level_1000"};
+inline constexpr std::array<std::string_view, 7> kRetracementFields{"level_0",   "level_236", "level_382", "level_500",
+                                                                    "level_618", "level_786", "level_1000"};
 
 inline constexpr std::array<double, 7> kRetracementRatios{0.0, 0.236, 0.382, 0.5, 0.618, 0.786, 1.0};
 

@@ -18,8 +18,7 @@ namespace plenko {
 template <class Term>
 class RangeEstimator {
 public:
-    RangeEstimator(std::size_t n, std::size_t periods)
-        : terms_(n), nf_(static_cast<double>(n)), annual_(periods) {}
+    RangeEstimator(std::size_t n, std::size_t periods) : terms_(n), nf_(static_cast<double>(n)), annual_(periods) {}
 
     std::optional<double> update(const Candle& c) {
         if (!(c.low > 0.0)) return std::nullopt;

@@ -30,8 +30,10 @@ public:
 
 private:
     bool moved(double volume) const {
-        if constexpr (Move == VolumeMove::Falling) return volume < previous_volume_;
-        else return volume > previous_volume_;
+        if constexpr (Move == VolumeMove::Falling)
+            return volume < previous_volume_;
+        else
+            return volume > previous_volume_;
     }
 
     double index_ = 1000.0;
