@@ -174,7 +174,8 @@ PyObject* core_search(PyObject* self, PyObject* args) noexcept {
         }
         // Should another thread have appended since the refresh above, the
         // stored windows and this query still share one set of statistics.
-        const auto hits = core.search(queries);
+        const auto found = core.search(queries);
+        const auto& hits = *found;
         for (std::size_t r = 0; r < q; ++r) {
             out_count.i64_mut()[r] = static_cast<std::int64_t>(hits[r].size());
             for (std::size_t i = 0; i < hits[r].size(); ++i) {

@@ -9,6 +9,7 @@
 #include "plenko-core/search/lanes.hpp"
 #include "plenko-core/search/search.hpp"
 #include "plenko-core/search/metric.hpp"
+#include "plenko-core/search/scan.hpp"
 #include "plenko-core/search/worker_pool.hpp"
 
 namespace plenko {
@@ -259,7 +260,8 @@ void AnalogCore::normalize(std::span<double> values) const {
     if (spec_.normalize == NormalizeMode::Window) normalize_each_window(values.data(), width(), window_);
 }
 
-std::vector<std::vector<AnalogHit>> AnalogCore::search(std::span<const AnalogQuery> queries) const {
+std::optional<std::vector<std::vector<AnalogHit>>> AnalogCore::search(std::span<const AnalogQuery> queries,
+                                                                      Interrupt& interrupt) const {
     const std::size_t q = queries.size();
     std::vector<PreparedQuery> prepared;
     prepared.reserve(q);
@@ -292,26 +294,21 @@ std::vector<std::vector<AnalogHit>> AnalogCore::search(std::span<const AnalogQue
     for (auto& per_slot : best)
         for (std::size_t r = 0; r < q; ++r)
             per_slot.emplace_back(candidates_needed(queries[r].k, queries[r].spacing, eligible[r]));
-    std::vector<std::vector<double>> piece_sims(slots);
+    std::vector<ScanShare> shares(q);
     const StoredView stored{store_.data(), dim_, spec_.metric == Metric::Cosine ? norms_.data() : nullptr};
     const std::int64_t* ends = rows_.positions.data() + (rows_.size() >= window_ ? window_ - 1 : 0);
     const std::size_t work = (spec_.metric == Metric::Dtw ? window_ * dim_ : dim_) * std::max<std::size_t>(q, 1);
     // One pass over the stored fingerprints serves every query: each piece
     // is scored for all the queries that reach it while it is in cache.
     parallel_for(pool, widest, min_piece(work), [&](std::size_t slot, std::size_t begin, std::size_t end) {
-        std::vector<double>& sims = piece_sims[slot];
-        if (sims.size() < end - begin) sims.resize(end - begin);
         for (std::size_t r = 0; r < q; ++r) {
             if (begin >= eligible[r]) continue;
-            const std::size_t stop = std::min(end, eligible[r]);
-            // The piece seen as a store of its own, so its scores land at 0.
-            const StoredView piece{stored.values + begin * dim_, dim_,
-                                   stored.root_norms != nullptr ? stored.root_norms + begin : nullptr};
-            score_range(prepared[r], piece, 0, stop - begin, sims.data(), scratch[slot]);
-            BestOf& keep = best[slot][r];
-            for (std::size_t i = begin; i < stop; ++i) keep.offer(sims[i - begin], ends[i], i);
+            if (!scan_best(prepared[r], stored, begin, std::min(end, eligible[r]), ends, best[slot][r], shares[r],
+                           scratch[slot], interrupt, slot == 0))
+                return;
         }
     });
+    if (interrupt.stopped()) return std::nullopt;
 
     std::vector<std::vector<AnalogHit>> hits(q);
     for (std::size_t r = 0; r < q; ++r) {

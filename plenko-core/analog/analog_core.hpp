@@ -23,6 +23,7 @@
 #include "indicators/core/expected.hpp"
 #include "plenko-core/analog/fingerprint_store.hpp"
 #include "plenko-core/commands/engine_error.hpp"
+#include "plenko-core/commands/interrupt.hpp"
 #include "plenko-core/fingerprints/feature_set.hpp"
 #include "plenko-core/fingerprints/normalize.hpp"
 #include "plenko-core/schema/fingerprint_spec.hpp"
@@ -101,8 +102,9 @@ public:
     // indicators.
     RawQuery raw_query(const CandleColumns& bars) const;
 
-    // Needs fresh statistics (not stale()).
-    std::vector<std::vector<AnalogHit>> search(std::span<const AnalogQuery> queries) const;
+    // Needs fresh statistics (not stale()). Empty when `interrupt` stopped it.
+    std::optional<std::vector<std::vector<AnalogHit>>> search(
+        std::span<const AnalogQuery> queries, Interrupt& interrupt = never_interrupted()) const;
     // A raw fingerprint rescaled as the stored ones are (fresh statistics).
     void normalize(std::span<double> values) const;
 
