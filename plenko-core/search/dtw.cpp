@@ -163,6 +163,9 @@ Outcome distances(const PreparedQuery& q, const double* const* starts, std::size
     Pair* prev = s.prev.data();
     Pair* cur = s.cur.data();
     const Pair inf = lanes::splat(kInf);
+    // With finite values no cell is NaN, so no predecessor needs its NaN
+    // turned into +inf first.
+    const bool nan_free = all_set(finite) && q.finite;
     for (std::size_t j = 0; j < w; ++j) {
         Pair* cost = matrix != nullptr ? matrix + j * row : s.cost.data();
         if (matrix == nullptr) cost_row(q.steps.data() + j * q.step_len, len, stored, w, plain, cost);
@@ -176,6 +179,15 @@ Outcome distances(const PreparedQuery& q, const double* const* starts, std::size
                 for (std::size_t p = 0; p < kPairs; ++p) {
                     const std::size_t x = k * kPairs + p;
                     cur[x] = cost[x] + lanes::smaller(inf, cur[x - kPairs]);
+                    least[p] = lanes::smaller(least[p], cur[x]);
+                }
+        } else if (nan_free) {
+            for (std::size_t p = 0; p < kPairs; ++p) least[p] = cur[p] = cost[p] + prev[p];
+            for (std::size_t k = 1; k < w; ++k)
+                for (std::size_t p = 0; p < kPairs; ++p) {
+                    const std::size_t x = k * kPairs + p;
+                    const Pair up_diag = lanes::smaller(prev[x], prev[x - kPairs]);
+                    cur[x] = cost[x] + lanes::smaller(up_diag, cur[x - kPairs]);
                     least[p] = lanes::smaller(least[p], cur[x]);
                 }
         } else {
