@@ -13,6 +13,7 @@
 #include "host/common/buffer.hpp"
 #include "host/common/raise.hpp"
 #include "plenko-core/analog/analog_core.hpp"
+#include "plenko-core/commands/allocation.hpp"
 
 namespace plenko::host {
 
@@ -46,6 +47,9 @@ bool run_unlocked(PyAnalogCore* self, Body&& body) {
             std::shared_lock guard(*self->lock);
             body();
         }
+    } catch (const AllocationFailure& e) {
+        failure = Failure::NoMemory;
+        what = e.message();
     } catch (const std::bad_alloc&) {
         failure = Failure::NoMemory;
     } catch (const std::exception& e) {
@@ -56,7 +60,12 @@ bool run_unlocked(PyAnalogCore* self, Body&& body) {
         what = "unknown C++ exception";
     }
     Py_END_ALLOW_THREADS;
-    if (failure == Failure::NoMemory) PyErr_NoMemory();
+    if (failure == Failure::NoMemory) {
+        if (what.empty())
+            PyErr_NoMemory();
+        else
+            raise_text(PyExc_MemoryError, what);
+    }
     if (failure == Failure::Internal) raise_text(PyExc_RuntimeError, "internal error in the analog index: " + what);
     return failure == Failure::None;
 }

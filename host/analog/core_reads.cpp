@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/common/signals.hpp"
 #include "host/analog/bars_arg.hpp"
 #include "host/analog/core_object.hpp"
 
@@ -150,6 +151,7 @@ PyObject* core_search(PyObject* self, PyObject* args) noexcept {
     }
     if (!refresh_if_stale(p)) return nullptr;
     bool bad_stored = false;
+    SignalCheck signals(/*holds_gil=*/false);
     const bool ok = run_unlocked<false>(p, [&] {
         const AnalogCore& core = *p->core;
         std::vector<AnalogQuery> queries(q);
@@ -174,7 +176,8 @@ PyObject* core_search(PyObject* self, PyObject* args) noexcept {
         }
         // Should another thread have appended since the refresh above, the
         // stored windows and this query still share one set of statistics.
-        const auto found = core.search(queries);
+        const auto found = core.search(queries, signals.interrupt());
+        if (!found) return;
         const auto& hits = *found;
         for (std::size_t r = 0; r < q; ++r) {
             out_count.i64_mut()[r] = static_cast<std::int64_t>(hits[r].size());
@@ -187,7 +190,7 @@ PyObject* core_search(PyObject* self, PyObject* args) noexcept {
             }
         }
     });
-    if (!ok) return nullptr;
+    if (!ok || signals.raised()) return nullptr;
     if (bad_stored) {
         PyErr_SetString(PyExc_IndexError, "a query is neither a stored fingerprint nor given as values");
         return nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "plenko-core/commands/allocation.hpp"
 #include "plenko-core/schema/spec_value.hpp"
 #include "plenko-core/search/episodes.hpp"
 #include "plenko-core/search/lanes.hpp"
@@ -167,30 +168,38 @@ void AnalogCore::cut_range(std::size_t begin, std::size_t end, double* out, doub
     }
 }
 
-void AnalogCore::cut_all() {
+bool AnalogCore::cut_all(Interrupt& interrupt) {
     const std::size_t count = fingerprints_of(rows_.size());
     // Room for some growth, so the first appends do not move the block.
     double* out = store_.assign(count, count / 16 + 64);
     const bool cosine = spec_.metric == Metric::Cosine;
-    norms_.assign(cosine ? count : 0, 0.0);
+    assign_for(norms_, cosine ? count : 0, 0.0, "cosine norms");
     double* norms = cosine ? norms_.data() : nullptr;
-    parallel_for(worker_pool(), count, min_piece(dim_), [&](std::size_t, std::size_t begin, std::size_t end) {
-        cut_range(begin, end, out + begin * dim_, norms != nullptr ? norms + begin : nullptr);
-    });
+    // Pieces small enough that the calling thread polls often.
+    const std::size_t piece = std::max<std::size_t>(min_piece(dim_), std::min<std::size_t>(count / 64, 1 << 14));
+    parallel_for(
+        worker_pool(), count, piece,
+        [&](std::size_t slot, std::size_t begin, std::size_t end) {
+            if (slot == 0 ? interrupt.poll_now() : interrupt.stopped()) return;
+            cut_range(begin, end, out + begin * dim_, norms != nullptr ? norms + begin : nullptr);
+        },
+        &interrupt);
+    return !interrupt.stopped();
 }
 
-void AnalogCore::fit(const CandleColumns& bars) {
+bool AnalogCore::fit(const CandleColumns& bars, Interrupt& interrupt) {
     auto fresh = FeatureSet::build(spec_.features);  // cannot fail: create() built the same features
     set_ = std::move(*fresh);
     rows_ = RowColumns{};
     rows_.columns.resize(set_.width());
-    set_.feed_many(bars, 0, &rows_);
+    if (!set_.feed_many(bars, 0, &rows_, interrupt)) return false;
     bar_count_ = bars.size;
     if (uses_index_stats(spec_.normalize))
         set_stats(column_window_stats(column_starts(rows_), window_, fingerprints_of(rows_.size())));
-    cut_all();
+    if (!cut_all(interrupt)) return false;
     stale_ = false;
     needs_replay_ = false;
+    return true;
 }
 
 void AnalogCore::append_one(const Candle& bar) {
@@ -235,7 +244,7 @@ void AnalogCore::replay(const CandleColumns& bars) {
 void AnalogCore::refresh() {
     if (!stale_) return;
     set_stats(column_window_stats(column_starts(rows_), window_, fingerprints_of(rows_.size())));
-    cut_all();
+    cut_all(never_interrupted());
     stale_ = false;
 }
 
@@ -307,7 +316,7 @@ std::optional<std::vector<std::vector<AnalogHit>>> AnalogCore::search(std::span<
                            scratch[slot], interrupt, slot == 0))
                 return;
         }
-    });
+    }, &interrupt);
     if (interrupt.stopped()) return std::nullopt;
 
     std::vector<std::vector<AnalogHit>> hits(q);

@@ -84,7 +84,9 @@ public:
     std::optional<std::size_t> ending_at(std::int64_t position) const;
 
     // Replaces the history: fresh indicators fed every bar, the windows cut.
-    void fit(const CandleColumns& bars);
+    // False when `interrupt` stopped it: the core is then half built and
+    // must be thrown away.
+    bool fit(const CandleColumns& bars, Interrupt& interrupt = never_interrupted());
     // Adds newer bars, the indicators carrying on from the last bar. Under
     // z_score and min_max the statistics go stale: refresh() before a search.
     void append(const CandleColumns& bars);
@@ -124,7 +126,7 @@ private:
     AnalogCore(FingerprintSpec spec, FeatureSet set, std::size_t dim);
 
     std::size_t fingerprints_of(std::size_t rows) const { return rows >= window_ ? rows - window_ + 1 : 0; }
-    void cut_all();
+    bool cut_all(Interrupt& interrupt);
     void cut_range(std::size_t begin, std::size_t end, double* out, double* norms) const;
     void append_one(const Candle& bar);
     void set_stats(std::vector<DimStats> stats);

@@ -22,6 +22,8 @@ public:
     Interrupt& operator=(const Interrupt&) = delete;
 
     bool stopped() const { return stop_.load(std::memory_order_relaxed); }
+    // Whether anyone can stop the work (else polling is pointless).
+    bool active() const { return check_ != nullptr; }
 
     // On the calling thread only: cheap most of the time; asks the host once
     // kEvery has passed since it last asked. Returns stopped().

@@ -1,6 +1,7 @@
 #include "plenko-core/fingerprints/feature_set.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "factory/factory.hpp"
@@ -96,6 +97,7 @@ void FeatureSet::feed(const Candle& candle) {
     }
     last_ = candle;
     fed_ = true;
+    ++bars_fed_;
 }
 
 bool FeatureSet::row(std::span<double> out) const {
@@ -159,9 +161,10 @@ std::size_t FeatureSet::longest_warmup() const {
     return longest;
 }
 
-void FeatureSet::feed_many(const CandleColumns& bars, std::int64_t first_position, RowColumns* rows) {
+bool FeatureSet::feed_many(const CandleColumns& bars, std::int64_t first_position, RowColumns* rows,
+                           Interrupt& interrupt) {
     const std::size_t n = bars.size;
-    if (n == 0) return;
+    if (n == 0) return true;
     const std::size_t chunk = std::min(n, kChunk);
     std::vector<ChunkOutput> out(evaluators_.size());
     for (std::size_t e = 0; e < evaluators_.size(); ++e) {
@@ -180,8 +183,21 @@ void FeatureSet::feed_many(const CandleColumns& bars, std::int64_t first_positio
     }
 
     std::size_t last = 0;  // offset of the last candle within its chunk
-    for (std::size_t begin = 0; begin < n; begin += chunk) {
-        const std::size_t m = std::min(chunk, n - begin);
+    // Under an interrupt the chunks start small and grow while they take
+    // little time, so that a slow indicator still lets the caller poll
+    // every few milliseconds; chunking never changes a value. A bar costs
+    // far more once the slowest indicator is warm than before, so a chunk
+    // ends where the warm-up does and the next one starts small again.
+    const std::size_t warm_at = longest_warmup();
+    std::size_t step = interrupt.active() ? std::min<std::size_t>(chunk, 8) : chunk;
+    for (std::size_t begin = 0, m = 0; begin < n; begin += m) {
+        m = std::min(step, n - begin);
+        if (interrupt.active()) {
+            const std::size_t fed = bars_fed_ + begin;
+            if (fed < warm_at && fed + m > warm_at) m = warm_at - fed;
+            if (fed == warm_at) step = m = std::min<std::size_t>(m, 1);
+        }
+        const auto started = std::chrono::steady_clock::now();
         const CandleColumns part{
             .size = m,
             .time = bars.time != nullptr ? bars.time + begin : nullptr,
@@ -197,6 +213,12 @@ void FeatureSet::feed_many(const CandleColumns& bars, std::int64_t first_positio
                                   .fields = out[e].field_out.data()});
         }
         last = m - 1;
+        if (interrupt.active()) {
+            if (interrupt.poll_now()) return false;
+            const auto took = std::chrono::steady_clock::now() - started;
+            if (took < std::chrono::milliseconds(2) && step < chunk) step = std::min(chunk, 2 * step);
+            if (took > std::chrono::milliseconds(10) && step > 1) step /= 2;
+        }
         if (rows == nullptr || never) continue;
         for (std::size_t r = 0; r < m; ++r) {
             bool usable = true;
@@ -229,6 +251,8 @@ void FeatureSet::feed_many(const CandleColumns& bars, std::int64_t first_positio
                    .close = bars.close[n - 1],
                    .volume = column_at(bars.volume, n - 1)};
     fed_ = true;
+    bars_fed_ += n;
+    return true;
 }
 
 }  // namespace plenko

@@ -13,6 +13,7 @@
 #include "indicators/core/candle.hpp"
 #include "indicators/core/expected.hpp"
 #include "plenko-core/commands/engine_error.hpp"
+#include "plenko-core/commands/interrupt.hpp"
 #include "plenko-core/search/metric.hpp"
 #include "plenko-core/fingerprints/normalize.hpp"
 #include "plenko-core/schema/fingerprint_spec.hpp"
@@ -33,8 +34,10 @@ struct FingerprintIndex {
 };
 
 // Cuts, rescales and stores the fingerprints of `history` under `spec`; the
-// labels are copied in. Fails only on the specification or its features.
+// labels are copied in. Fails on the specification or its features, or
+// when `interrupt` stops it; throws AllocationFailure when memory runs out.
 Expected<FingerprintIndex, EngineError> build_index(const FingerprintSpec& spec, const std::vector<Candle>& history,
-                                                    const std::map<std::int64_t, std::string>& labels);
+                                                    const std::map<std::int64_t, std::string>& labels,
+                                                    Interrupt& interrupt = never_interrupted());
 
 }  // namespace plenko

@@ -15,6 +15,7 @@ using lanes::Pair;
 // Stored fingerprints scored side by side, two per Pair; each lane is one
 // fingerprint with its own accumulators.
 constexpr std::size_t kPairs = kScoreLanes / 2;
+constexpr std::size_t kSumPairs = kSumLanes / 2;
 
 // std::trunc without a library call: below 2^52 in magnitude the value
 // truncates through a 64-bit integer exactly (the sign kept for -0.0);
@@ -29,17 +30,41 @@ double cosine_similarity_of(double cos) {
     return std::fabs(cos) <= 8.988465674311579e307 ? (cos + 1.0) * 0.5 : cos * 0.5 + 0.5;
 }
 
-inline Pair pair_at(const double* const* c, std::size_t p, std::size_t m) { return Pair{c[2 * p][m], c[2 * p + 1][m]}; }
+using Mask = std::int64_t __attribute__((vector_size(16)));
+
+inline Pair load_pair(const double* p) {
+    Pair v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Σ term(q[m], c_l[m]) over m = 0 .. dim - 1 for kSumLanes fingerprints c_l,
+// each lane adding its own terms in index order: lane pairs are loaded two
+// values at a time and transposed (fingerprints a, b: {a[m], b[m]} and
+// {a[m+1], b[m+1]}), and 8 independent sums keep the adder busy.
+template <class Term>
+void lane_sums(const double* q, const double* const* c, std::size_t dim, Pair* acc, Term term) {
+    for (std::size_t p = 0; p < kSumPairs; ++p) acc[p] = Pair{};
+    std::size_t m = 0;
+    for (; m + 2 <= dim; m += 2) {
+        const Pair a0 = lanes::splat(q[m]), a1 = lanes::splat(q[m + 1]);
+        for (std::size_t p = 0; p < kSumPairs; ++p) {
+            const Pair x = load_pair(c[2 * p] + m), y = load_pair(c[2 * p + 1] + m);
+            acc[p] = term(acc[p], a0, __builtin_shuffle(x, y, Mask{0, 2}));
+            acc[p] = term(acc[p], a1, __builtin_shuffle(x, y, Mask{1, 3}));
+        }
+    }
+    for (; m < dim; ++m) {
+        const Pair a = lanes::splat(q[m]);
+        for (std::size_t p = 0; p < kSumPairs; ++p) acc[p] = term(acc[p], a, Pair{c[2 * p][m], c[2 * p + 1][m]});
+    }
+}
 
 void cosine_group(const PreparedQuery& q, const double* const* c, const double* root_norm, std::size_t dim,
                   double* sim) {
-    Pair dot[kPairs] = {};
-    const double* qv = q.values.data();
-    for (std::size_t m = 0; m < dim; ++m) {
-        const Pair a = lanes::splat(qv[m]);
-        for (std::size_t p = 0; p < kPairs; ++p) dot[p] += a * pair_at(c, p, m);
-    }
-    for (std::size_t l = 0; l < kScoreLanes; ++l) {
+    Pair dot[kSumPairs];
+    lane_sums(q.values.data(), c, dim, dot, [](Pair acc, Pair a, Pair b) { return acc + a * b; });
+    for (std::size_t l = 0; l < kSumLanes; ++l) {
         const double den = q.root_sq * root_norm[l];
         const double cos = den == 0.0 ? 0.0 : dot[l / 2][l % 2] / den;
         sim[l] = cosine_similarity_of(cos);
@@ -47,16 +72,12 @@ void cosine_group(const PreparedQuery& q, const double* const* c, const double* 
 }
 
 void euclid_group(const PreparedQuery& q, const double* const* c, std::size_t dim, double* sim) {
-    Pair acc[kPairs] = {};
-    const double* qv = q.values.data();
-    for (std::size_t m = 0; m < dim; ++m) {
-        const Pair a = lanes::splat(qv[m]);
-        for (std::size_t p = 0; p < kPairs; ++p) {
-            const Pair d = a - pair_at(c, p, m);
-            acc[p] += d * d;
-        }
-    }
-    for (std::size_t p = 0; p < kPairs; ++p) {
+    Pair acc[kSumPairs];
+    lane_sums(q.values.data(), c, dim, acc, [](Pair sum, Pair a, Pair b) {
+        const Pair d = a - b;
+        return sum + d * d;
+    });
+    for (std::size_t p = 0; p < kSumPairs; ++p) {
         const Pair d = lanes::sqrt(acc[p]);
         sim[2 * p] = distance_similarity(d[0]);
         sim[2 * p + 1] = distance_similarity(d[1]);
@@ -113,12 +134,12 @@ void group_starts(const StoredView& stored, std::size_t first, std::size_t count
 
 void similarity_group(const PreparedQuery& query, const StoredView& stored, std::size_t first, std::size_t count,
                       double* similarity) {
-    const double* c[kScoreLanes];
-    group_starts(stored, first, count, c);
-    double sim[kScoreLanes];
+    const double* c[kSumLanes];
+    for (std::size_t l = 0; l < kSumLanes; ++l) c[l] = stored.values + (first + std::min(l, count - 1)) * stored.dim;
+    double sim[kSumLanes];
     if (query.metric == Metric::Cosine) {
-        double root_norm[kScoreLanes];
-        for (std::size_t l = 0; l < kScoreLanes; ++l) root_norm[l] = stored.root_norms[first + std::min(l, count - 1)];
+        double root_norm[kSumLanes];
+        for (std::size_t l = 0; l < kSumLanes; ++l) root_norm[l] = stored.root_norms[first + std::min(l, count - 1)];
         cosine_group(query, c, root_norm, stored.dim, sim);
     } else {
         euclid_group(query, c, stored.dim, sim);

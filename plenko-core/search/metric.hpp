@@ -45,8 +45,9 @@ struct StoredView {
     const double* root_norms = nullptr;
 };
 
-// Stored fingerprints scored side by side.
+// Stored fingerprints scored side by side: by dtw, and by cosine and euclid.
 inline constexpr std::size_t kScoreLanes = 8;
+inline constexpr std::size_t kSumLanes = 16;
 
 // Working rows of the dtw measure: two matrix rows instead of the whole
 // matrix. One per thread; sized for the largest window on first use.
@@ -61,7 +62,7 @@ struct DtwScratch {
     void fit(std::size_t dim, std::size_t window);
 };
 
-// The similarities, not yet rounded, of the `count` (1 .. kScoreLanes)
+// The similarities, not yet rounded, of the `count` (1 .. kSumLanes)
 // stored fingerprints from `first` under cosine or euclid.
 void similarity_group(const PreparedQuery& query, const StoredView& stored, std::size_t first, std::size_t count,
                       double* similarity);

@@ -75,10 +75,10 @@ bool scan_sums(const PreparedQuery& q, const StoredView& stored, std::size_t beg
     double floor = -kInf;
     std::int64_t shared = INT64_MIN;
     std::size_t groups = 0;
-    for (std::size_t i = begin; i < end; i += kScoreLanes) {
+    for (std::size_t i = begin; i < end; i += kSumLanes) {
         if (++groups % kGroupsPerPoll == 0 && (caller ? interrupt.poll() : interrupt.stopped())) return false;
-        const std::size_t count = std::min(kScoreLanes, end - i);
-        double sim[kScoreLanes];
+        const std::size_t count = std::min(kSumLanes, end - i);
+        double sim[kSumLanes];
         similarity_group(q, stored, i, count, sim);
         if (prune) {
             const std::int64_t entry = current_entry(best, share);

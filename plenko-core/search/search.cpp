@@ -25,10 +25,11 @@ namespace {
 
 // The query fingerprint: the last `window` usable rows of the current candles.
 std::optional<std::vector<double>> query_values(FeatureSet& set, std::size_t window,
-                                                const std::vector<Candle>& current) {
+                                                const std::vector<Candle>& current, Interrupt& interrupt) {
     RowWindow rows(set.width(), window);
     std::vector<double> row(set.width());
     for (const Candle& c : current) {
+        if (interrupt.poll()) return std::nullopt;
         set.feed(c);
         if (set.row(row)) rows.push(row);
     }
@@ -62,7 +63,8 @@ std::optional<std::vector<Ranked>> best_of_index(const FingerprintIndex& index, 
                  [&](std::size_t slot, std::size_t begin, std::size_t end) {
                      scan_best(query, stored, begin, end, index.ts.data(), best[slot], share, scratch[slot],
                                interrupt, slot == 0);
-                 });
+                 },
+                 &interrupt);
     if (interrupt.stopped()) return std::nullopt;
     for (std::size_t slot = 1; slot < slots; ++slot) best[0].merge(best[slot]);
     return best[0].take_sorted();
@@ -78,7 +80,8 @@ Expected<MatchResult, EngineError> match_index(const FingerprintIndex* index, co
     auto set = FeatureSet::build(spec.features);
     if (!set) return unexpected(std::move(set).error());
     const std::size_t window = static_cast<std::size_t>(spec.window);
-    auto values = query_values(*set, window, current);
+    auto values = query_values(*set, window, current, interrupt);
+    if (interrupt.stopped()) return unexpected(EngineError::interrupted());
     if (!values) return unexpected(EngineError::data("not enough current bars to form a fingerprint"));
     if (!index->stats.empty()) apply(*values, index->stats, spec.normalize);
     if (spec.normalize == NormalizeMode::Window) normalize_each_window(values->data(), set->width(), window);
