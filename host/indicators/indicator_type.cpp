@@ -61,15 +61,62 @@ void indicator_dealloc(PyObject* self) {
     Py_DECREF(type);
 }
 
-PyObject* indicator_update(PyObject* self, PyObject* args, PyObject* kwargs) {
-    static const char* kwlist[] = {"time", "open", "high", "low", "close", "volume", nullptr};
-    long long time = 0;
+// update(time, open, high, low, close, volume=0.0), called once per bar:
+// parsed by hand from the vectorcall arguments, without building an
+// argument tuple, a keyword dict or a format string parse per call.
+constexpr const char* kUpdateArgs[] = {"time", "open", "high", "low", "close", "volume"};
+constexpr Py_ssize_t kUpdateArgCount = 6;
+constexpr Py_ssize_t kUpdateRequired = 5;
+
+// The argument objects in parameter order (null when not given); false with
+// a TypeError set, worded as Python words its own.
+bool update_arguments(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject* (&slots)[6]) {
+    if (nargs > kUpdateArgCount) {
+        PyErr_Format(PyExc_TypeError, "update() takes at most %zd arguments (%zd given)", kUpdateArgCount, nargs);
+        return false;
+    }
+    for (Py_ssize_t i = 0; i < nargs; ++i) slots[i] = args[i];
+    const Py_ssize_t keywords = kwnames != nullptr ? PyTuple_Size(kwnames) : 0;
+    for (Py_ssize_t k = 0; k < keywords; ++k) {
+        PyObject* key = PyTuple_GetItem(kwnames, k);
+        if (key == nullptr) return false;
+        Py_ssize_t at = 0;
+        while (at < kUpdateArgCount && PyUnicode_CompareWithASCIIString(key, kUpdateArgs[at]) != 0) ++at;
+        if (at == kUpdateArgCount) {
+            PyErr_Format(PyExc_TypeError, "update() got an unexpected keyword argument '%U'", key);
+            return false;
+        }
+        if (slots[at] != nullptr) {
+            PyErr_Format(PyExc_TypeError, "update() got multiple values for argument '%s'", kUpdateArgs[at]);
+            return false;
+        }
+        slots[at] = args[nargs + k];
+    }
+    for (Py_ssize_t i = 0; i < kUpdateRequired; ++i) {
+        if (slots[i] == nullptr) {
+            PyErr_Format(PyExc_TypeError, "update() missing required argument '%s' (pos %zd)", kUpdateArgs[i], i + 1);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool double_of(PyObject* obj, double& out) {
+    out = PyFloat_AsDouble(obj);
+    return !(out == -1.0 && PyErr_Occurred());
+}
+
+PyObject* indicator_update(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    PyObject* slots[kUpdateArgCount] = {};
+    if (!update_arguments(args, nargs, kwnames, slots)) return nullptr;
     Candle c;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "Ldddd|d:update", const_cast<char**>(kwlist), &time, &c.open,
-                                     &c.high, &c.low, &c.close, &c.volume)) {
+    const long long time = PyLong_AsLongLong(slots[0]);
+    if (time == -1 && PyErr_Occurred()) return nullptr;
+    c.time = static_cast<std::int64_t>(time);
+    if (!double_of(slots[1], c.open) || !double_of(slots[2], c.high) || !double_of(slots[3], c.low) ||
+        !double_of(slots[4], c.close) || (slots[5] != nullptr && !double_of(slots[5], c.volume))) {
         return nullptr;
     }
-    c.time = static_cast<std::int64_t>(time);
     IndicatorObject* obj = as_obj(self);
     const auto v = obj->evaluator->update(BarContext{.candle = c});
     if (!v) Py_RETURN_NONE;
@@ -124,7 +171,7 @@ PyObject* indicator_repr(PyObject* self) {
 
 PyMethodDef indicator_methods[] = {
     {"update", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(indicator_update)),
-     METH_VARARGS | METH_KEYWORDS,
+     METH_FASTCALL | METH_KEYWORDS,
      "update(time, open, high, low, close, volume=0.0)\n--\n\n"
      "Feeds one candle; returns the value for this bar or None."},
     {nullptr, nullptr, 0, nullptr},

@@ -7,6 +7,7 @@
 #include "indicators/blocks/exponential_chain.hpp"
 #include "indicators/blocks/window_length.hpp"
 #include "indicators/core/checked.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
@@ -23,6 +24,10 @@ public:
         // Overflow of the combination is treated like an overflowing stage.
         if (!std::isfinite(v)) return std::nullopt;
         return v;
+    }
+    void update_run(const double* close, std::size_t count, const RunOutput& out) {
+        chain_.update_run(close, count, out.value, out.has,
+                          [](const auto& e) { return 3.0 * e[0] - 3.0 * e[1] + e[2]; });
     }
     std::size_t warmup_period() const;
 
@@ -42,7 +47,9 @@ std::size_t Tema::warmup_period() const { return sat_sub(sat_mul(3, chain_.lengt
 IndicatorRow tema_row() {
     return make_row<Tema, InputKind::Close, ParamKind::Usize>(
         "Tema", {20},
-        "triple EMA: 3·e1 − 3·e2 + e3 of three chained EMA(n)");
+        "triple EMA: 3·e1 − 3·e2 + e3 of three chained EMA(n)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("3n − 2");
 }
 
 }  // namespace plenko

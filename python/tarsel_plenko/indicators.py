@@ -5,10 +5,14 @@
 >>> [sma.update(0, c, c, c, c) for c in (1.0, 2.0, 3.0)]
 [None, None, 2.0]
 
-``compute`` runs a whole history at once::
+``compute`` runs a whole history at once, ``compute_many`` several
+indicators over one history (reading it once)::
 
     out = indicators.compute("Sma", [14], {"close": closes})
     out["value"], out["has_value"]
+    sma, bands = indicators.compute_many([("Sma", [14]), ("BollingerBands", [20, 2])], frame)
+
+``describe`` and ``catalogue`` say what every indicator takes and yields.
 
 Parameters are positional numbers, exactly as in an engine feature; bad
 parameters raise ``ValueError`` with the factory's text, for example
@@ -17,15 +21,15 @@ parameters raise ``ValueError`` with the factory's text, for example
 
 from __future__ import annotations
 
+import functools
 from collections.abc import Mapping, Sequence
 from typing import Any
 
 from . import _indicators as _native
+from ._catalogue import catalogue
 from ._indicators import Indicator
 
-__all__ = ["Indicator", "compute", "describe", "names"]
-
-_PRICE_COLUMNS = ("open", "high", "low", "close")
+__all__ = ["Indicator", "catalogue", "compute", "compute_many", "describe", "names"]
 
 
 def names() -> list[str]:
@@ -34,104 +38,186 @@ def names() -> list[str]:
 
 
 def describe(name: str) -> dict[str, Any]:
-    """What ``name`` is: its family, the input it reads, its parameter readers
-    in order ("usize", "f64", "i32", "u32"), its field names, a typical
-    parameter list, a one-line definition and `first_value`: "at_warmup" when
-    the first value arrives exactly at bar `warmup_period` on valid input, or
-    "not_before_warmup" / "not_before_bar_2" when it also waits for the data
-    (a new date, a pivot). An alias describes its target."""
+    """What ``name`` is, as a dict:
+
+    - ``name``, ``family``, ``aliases`` (other names that build it);
+    - ``input``: "close", "candle", "pair", ...; ``columns``: the bar columns
+      ``compute`` reads for it (``time`` and ``volume`` only where it reads
+      them);
+    - ``parameters``: one dict per positional parameter, in order: ``name``
+      ("period", "multiplier", "fast period"), ``symbol`` (the letter the
+      warm-up formula and the definition use, or ""), ``reader`` ("usize",
+      "f64", "i32", "u32"), ``typical``, ``constraint`` (the accepted values
+      in words, "1 to 16,777,216", "in (0, 1]", "≥ 1, below slow period"),
+      and the same bounds as numbers (``low``, ``low_open``, ``high``,
+      ``high_open``) with the further ``rule`` in words;
+    - ``params`` and ``typical_params``: the readers and the typical values
+      alone;
+    - ``fields``: named outputs (empty for a single value);
+    - ``warmup``: the 1-based bar of the first value on valid input, as a
+      formula in the symbols ("2n − 1", "max(e, a)");
+    - ``first_value``: "at_warmup" when the first value arrives exactly at
+      that bar, "not_before_warmup" / "not_before_bar_2" when it also waits
+      for the data (a new date, a pivot);
+    - ``definition``: one line.
+
+    An alias describes its target. ``catalogue()`` has every indicator in one
+    DataFrame."""
     return _native.describe(name)
 
 
-def _column(data: Any, key: str) -> Any:
-    try:
-        return data[key]
-    except (KeyError, IndexError):
-        return None
+@functools.lru_cache(maxsize=1024)
+def _compute_info(name: str) -> dict[str, Any]:
+    """What the batch functions need of describe(name), kept per name (the
+    table is fixed)."""
+    d = _native.describe(name)
+    return {"name": d["name"], "input": d["input"], "columns": tuple(d["columns"]), "fields": tuple(d["fields"])}
 
 
-def _has(data: Any, key: str) -> bool:
-    try:
-        return key in data
-    except TypeError:
-        return False
+def _read_bars(data: Any, infos: Sequence[dict[str, Any]], columns: Mapping[str, Any] | None) -> Any:
+    """The bar columns every described member reads, strictly checked."""
+    from ._columns import read_compute_input
+
+    needs: dict[str, str] = {}
+    for info in infos:
+        if not info["columns"]:
+            raise ValueError(
+                f"{info['name']} reads {info['input'].replace('_', ' ')} data, which compute does not take "
+                "(it feeds price bars)"
+            )
+        for col in info["columns"]:
+            needs.setdefault(col, info["name"])
+    optional = ("volume",) if any(info["input"] == "candle" for info in infos) else ()
+    return read_compute_input(data, needs, columns, optional)
 
 
-def _float_column(np: Any, data: Any, key: str) -> Any:
-    return np.ascontiguousarray(np.asarray(_column(data, key), dtype=np.float64).reshape(-1))
+def _outputs(np: Any, info: dict[str, Any], n: int) -> tuple[Any, Any, tuple[Any, ...]]:
+    return np.empty(n, dtype=np.float64), np.zeros(n, dtype=np.bool_), tuple(np.empty(n) for _ in info["fields"])
 
 
-def _time_column(np: Any, data: Any) -> Any:
-    raw = np.asarray(_column(data, "time"))
-    if raw.dtype.kind == "M":  # datetime64: milliseconds since the epoch
-        raw = raw.astype("datetime64[ms]").astype(np.int64)
-    elif raw.dtype.kind not in "iu":
-        if raw.dtype.kind == "f" and not np.all(np.isfinite(raw)):
-            raise ValueError("time must hold integer milliseconds")
-        if raw.size and not np.all(raw == np.trunc(raw)):
-            raise ValueError("time must hold integer milliseconds")
-    return np.ascontiguousarray(raw.astype(np.int64).reshape(-1))
+def _result(info: dict[str, Any], value: Any, has_value: Any, fields: tuple[Any, ...], bars: Any, as_frame: bool) -> Any:
+    out: dict[str, Any] = {"value": value}
+    for field, arr in zip(info["fields"], fields):
+        out[field] = arr
+    if as_frame:
+        import pandas as pd
+
+        index = bars.index if bars.index is not None else pd.RangeIndex(value.shape[0])
+        if info["fields"]:
+            del out["value"]  # the first field: the named outputs say it all
+        return pd.DataFrame(out, index=index)
+    out["has_value"] = has_value
+    return out
 
 
-def compute(name: str, params: Sequence[float], data: Mapping[str, Any] | Any) -> dict[str, Any]:
+def _native_columns(bars: Any) -> tuple[Any, ...]:
+    return bars.time, bars.open, bars.high, bars.low, bars.close, bars.volume
+
+
+def compute(
+    name: str,
+    params: Sequence[float],
+    data: Any,
+    *,
+    columns: Mapping[str, Any] | None = None,
+    as_frame: bool = False,
+) -> Any:
     """Runs one fresh indicator over a whole history.
 
-    ``data`` is a mapping of arrays or a pandas DataFrame with the columns
-    ``time`` (integer milliseconds, or datetime64), ``open``, ``high``,
-    ``low``, ``close`` and optionally ``volume`` (0.0 when absent). For an
-    indicator that reads only the close, ``close`` alone suffices.
+    ``data`` is one of:
+
+    - a pandas DataFrame: columns ``open``, ``high``, ``low``, ``close``,
+      ``volume`` in any case (``Close`` and ``close`` together are an
+      error), times from a DatetimeIndex (naive = UTC, zoned ones converted)
+      or else a ``time`` (or ``date``, ``datetime``, ``timestamp``) column;
+    - a mapping of such columns (numpy arrays, lists, Series);
+    - one pandas Series or 1-D array, taken as the close, for a member that
+      reads only the close.
+
+    Only the columns the member reads are needed (``describe(name)
+    ["columns"]``): the close alone for close members; open, high, low and
+    close for candle members, with ``volume`` and the times only for those
+    that read them. A member that reads the volume fails without a
+    ``volume`` column (pass zeros to mean no volume); a given volume is
+    checked like the engine checks a candle (finite, not negative), read or
+    not. ``columns={"close": "Adj Close"}`` names a column for any of
+    ``time``, ``open``, ``high``, ``low``, ``close``, ``volume``.
+
+    Prices may be floats of any width or integers up to 2**53; NaN bars are
+    skipped by the indicator. 2-D arrays, masked values, pandas NA,
+    booleans, complex numbers and datetimes as prices raise ``ValueError``
+    or ``TypeError`` naming the column. Times are datetimes, their ISO text,
+    or integer milliseconds since the epoch (whole floats within the 64-bit
+    range accepted).
 
     Returns a dict of float64 arrays: ``"value"`` and one per named output,
     NaN where the bar gave no value, plus ``"has_value"``, a bool array (an
     indicator may yield NaN on purpose, so NaN alone does not mean "none").
+    With ``as_frame=True``, a DataFrame on the input's index (a RangeIndex
+    for arrays and mappings): the column ``value`` for a single-valued
+    member, else one column per named output (the value is the first);
+    NaN where there is no value.
+
+    The work runs without the interpreter lock, so several threads (or a
+    Dask scheduler) can compute at once.
     """
     import numpy as np
 
-    info = describe(name)
+    info = _compute_info(name)
     params = list(params)
-    close_only = info["input"] == "close"
-    if not _has(data, "close"):
-        raise ValueError("data has no 'close' column")
-    close = _float_column(np, data, "close")
-    prices = {"close": close}
-    for key in ("open", "high", "low"):
-        if _has(data, key):
-            prices[key] = _float_column(np, data, key)
-        elif close_only:
-            prices[key] = close
-        else:
-            raise ValueError(f"data has no {key!r} column (needed by {info['name']})")
-    if _has(data, "time"):
-        time = _time_column(np, data)
-    elif close_only:
-        time = None
-    else:
-        raise ValueError(f"data has no 'time' column (needed by {info['name']})")
-    volume = _float_column(np, data, "volume") if _has(data, "volume") else None
+    bars = _read_bars(data, [info], columns)
+    value, has_value, fields = _outputs(np, info, bars.close.shape[0])
+    _native._compute(name, params, *_native_columns(bars), value, has_value, fields)
+    return _result(info, value, has_value, fields, bars, as_frame)
 
-    n = close.shape[0]
-    for key, col in (*prices.items(), ("time", time), ("volume", volume)):
-        if col is not None and col.shape[0] != n:
-            raise ValueError(f"column {key!r} has {col.shape[0]} rows, 'close' has {n}")
 
-    value = np.empty(n, dtype=np.float64)
-    has_value = np.zeros(n, dtype=np.bool_)
-    fields = [np.empty(n, dtype=np.float64) for _ in info["fields"]]
-    _native._compute(
-        name,
-        params,
-        time,
-        prices["open"],
-        prices["high"],
-        prices["low"],
-        close,
-        volume,
-        value,
-        has_value,
-        tuple(fields),
-    )
-    out: dict[str, Any] = {"value": value}
-    for field, arr in zip(info["fields"], fields):
-        out[field] = arr
-    out["has_value"] = has_value
-    return out
+Request = tuple[str, Sequence[float]]
+
+
+def compute_many(
+    requests: Sequence[Request] | Mapping[str, Request],
+    data: Any,
+    *,
+    columns: Mapping[str, Any] | None = None,
+    as_frame: bool = False,
+) -> list[Any] | dict[str, Any]:
+    """Runs several fresh indicators over one history, as a feature set needs.
+
+    ``requests`` lists ``(name, params)`` pairs, or maps labels to them;
+    ``data``, ``columns`` and ``as_frame`` are as for :func:`compute` (the
+    columns needed are those any of the indicators reads). The result is one
+    :func:`compute` result per request: a list in request order, or a dict
+    under the same labels. Every request is checked (names, parameters, the
+    columns each needs) before any bar is run.
+
+    The history is read once: a block of bars is checked for the close and
+    candle kinds once, for every indicator, and each indicator then runs
+    over that block while it is still in the processor's cache. The results
+    have the same bits as separate ``compute`` calls.
+    """
+    import numpy as np
+
+    labelled = isinstance(requests, Mapping)
+    pairs = list(requests.values()) if labelled else list(requests)
+    described = []
+    for request in pairs:
+        try:
+            name, params = request
+        except (TypeError, ValueError):
+            raise TypeError(f"a request is a (name, params) pair, got {request!r}") from None
+        described.append((name, list(params), _compute_info(name)))
+    if not described:  # nothing to run: no column is needed, so none is read
+        return {} if labelled else []
+    bars = _read_bars(data, [info for _, _, info in described], columns)
+    n = bars.close.shape[0]
+    jobs = []
+    outputs = []
+    for name, params, info in described:
+        value, has_value, fields = _outputs(np, info, n)
+        jobs.append((name, params, value, has_value, fields))
+        outputs.append((info, value, has_value, fields))
+    _native._compute_many(jobs, *_native_columns(bars))
+    results = [_result(info, value, has_value, fields, bars, as_frame) for info, value, has_value, fields in outputs]
+    if labelled:
+        return dict(zip(requests.keys(), results))
+    return results

@@ -2,9 +2,10 @@ from collections.abc import Mapping, Sequence
 from typing import Any
 
 import numpy as np
+import pandas as pd
 import numpy.typing as npt
 
-__all__ = ["Indicator", "compute", "describe", "names"]
+__all__ = ["Indicator", "catalogue", "compute", "compute_many", "describe", "names"]
 
 class Indicator:
     """A streaming indicator built by name from positional parameters."""
@@ -24,6 +25,22 @@ class Indicator:
 
 def names() -> list[str]: ...
 def describe(name: str) -> dict[str, Any]: ...
+def catalogue() -> pd.DataFrame: ...
 def compute(
-    name: str, params: Sequence[float], data: Mapping[str, Any] | Any
-) -> dict[str, npt.NDArray[np.float64] | npt.NDArray[np.bool_]]: ...
+    name: str,
+    params: Sequence[float],
+    data: Any,
+    *,
+    columns: Mapping[str, Any] | None = None,
+    as_frame: bool = False,
+) -> Any: ...
+
+Request = tuple[str, Sequence[float]]
+
+def compute_many(
+    requests: Sequence[Request] | Mapping[str, Request],
+    data: Any,
+    *,
+    columns: Mapping[str, Any] | None = None,
+    as_frame: bool = False,
+) -> list[Any] | dict[str, Any]: ...
