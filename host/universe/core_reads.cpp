@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/analog/bars_arg.hpp"
+#include "host/common/signals.hpp"
 #include "host/universe/core_object.hpp"
 #include "plenko-core/universe/exact_sum.hpp"
 
@@ -189,9 +190,10 @@ PyObject* shard_search(PyObject* self, PyObject* args) noexcept {
         q.span_end = span_end;
         if (!fresh(p)) return nullptr;
         std::size_t found = 0;
+        SignalCheck signals(/*holds_gil=*/false);
         if (!run_unlocked<false>(p, [&] {
                 const std::vector<Eligible> eligible = p->core->eligible(q);
-                const std::vector<ShardHit> hits = p->core->search(q, eligible);
+                const std::vector<ShardHit> hits = p->core->search(q, eligible, signals.interrupt());
                 found = hits.size();
                 for (std::size_t i = 0; i < found; ++i) {
                     const ShardHit& h = hits[i];
@@ -209,7 +211,7 @@ PyObject* shard_search(PyObject* self, PyObject* args) noexcept {
                     e[1] = static_cast<std::int64_t>(eligible[id].lo);
                     e[2] = static_cast<std::int64_t>(eligible[id].hi);
                 }
-            }))
+            }) || signals.raised())
             return nullptr;
         return PyLong_FromSize_t(found);
     } catch (const std::bad_alloc&) {

@@ -69,8 +69,8 @@ std::int64_t current_entry(const BestOf& best, const ScanShare& share) {
 constexpr std::size_t kGroupsPerPoll = 16;
 
 bool scan_sums(const PreparedQuery& q, const StoredView& stored, std::size_t begin, std::size_t end,
-               const std::int64_t* ends, BestOf& best, ScanShare& share, Interrupt& interrupt, bool caller,
-               bool prune) {
+               const std::int64_t* ends, const std::size_t* indices, BestOf& best, ScanShare& share,
+               Interrupt& interrupt, bool caller, bool prune) {
     std::int64_t floor_for = INT64_MIN;
     double floor = -kInf;
     std::int64_t shared = INT64_MIN;
@@ -89,7 +89,7 @@ bool scan_sums(const PreparedQuery& q, const StoredView& stored, std::size_t beg
         }
         for (std::size_t l = 0; l < count; ++l) {
             if (sim[l] < floor) continue;  // false for NaN: a NaN is always offered
-            best.offer(round_similarity(sim[l]), ends[i + l], i + l);
+            best.offer(round_similarity(sim[l]), ends[i + l], indices != nullptr ? indices[i + l] : i + l);
         }
         if (prune && best.full() && best.entry_key() > shared) {
             shared = best.entry_key();
@@ -100,8 +100,8 @@ bool scan_sums(const PreparedQuery& q, const StoredView& stored, std::size_t beg
 }
 
 bool scan_dtw(const PreparedQuery& q, const StoredView& stored, std::size_t begin, std::size_t end,
-              const std::int64_t* ends, BestOf& best, ScanShare& share, DtwScratch& scratch, Interrupt& interrupt,
-              bool caller, bool prune, std::uint64_t& finished) {
+              const std::int64_t* ends, const std::size_t* indices, BestOf& best, ScanShare& share,
+              DtwScratch& scratch, Interrupt& interrupt, bool caller, bool prune, std::uint64_t& finished) {
     // A NaN in the query makes NaN similarities whose signs, and so ranks,
     // depend on the operations that made them: nothing is pruned then.
     prune = prune && q.finite;
@@ -126,7 +126,8 @@ bool scan_dtw(const PreparedQuery& q, const StoredView& stored, std::size_t begi
         if (outcome == dtw::Outcome::Abandoned) continue;
         finished += count;
         for (std::size_t l = 0; l < count; ++l)
-            best.offer(round_similarity(distance_similarity(distance[l])), ends[i + l], i + l);
+            best.offer(round_similarity(distance_similarity(distance[l])), ends[i + l],
+                       indices != nullptr ? indices[i + l] : i + l);
         if (prune && best.full() && best.entry_key() > shared) {
             shared = best.entry_key();
             share.raise(shared);
@@ -139,16 +140,16 @@ bool scan_dtw(const PreparedQuery& q, const StoredView& stored, std::size_t begi
 
 bool scan_best(const PreparedQuery& query, const StoredView& stored, std::size_t begin, std::size_t end,
                const std::int64_t* ends, BestOf& best, ScanShare& share, DtwScratch& scratch,
-               Interrupt& interrupt, bool caller) {
+               Interrupt& interrupt, bool caller, const std::size_t* indices) {
     if (begin >= end) return true;
     const bool prune = pruning.load(std::memory_order_relaxed);
     std::uint64_t finished = end - begin;
     bool done;
     if (query.metric == Metric::Dtw) {
         finished = 0;
-        done = scan_dtw(query, stored, begin, end, ends, best, share, scratch, interrupt, caller, prune, finished);
+        done = scan_dtw(query, stored, begin, end, ends, indices, best, share, scratch, interrupt, caller, prune, finished);
     } else {
-        done = scan_sums(query, stored, begin, end, ends, best, share, interrupt, caller, prune);
+        done = scan_sums(query, stored, begin, end, ends, indices, best, share, interrupt, caller, prune);
     }
     tally_scanned.fetch_add(end - begin, std::memory_order_relaxed);
     tally_finished.fetch_add(finished, std::memory_order_relaxed);

@@ -43,11 +43,12 @@ private:
 
 // Scores stored fingerprints [begin, end) against `query` and offers each
 // that may rank among the best to `best` (ranked by similarity, then
-// ends[i], then i). `caller` is true on the thread that polls `interrupt`;
-// returns false when the interrupt stopped the scan.
+// ends[i], then indices[i], or i when no indices are given). `caller` is
+// true on the thread that polls `interrupt`; returns false when the
+// interrupt stopped the scan.
 bool scan_best(const PreparedQuery& query, const StoredView& stored, std::size_t begin, std::size_t end,
                const std::int64_t* ends, BestOf& best, ScanShare& share, DtwScratch& scratch,
-               Interrupt& interrupt, bool caller);
+               Interrupt& interrupt, bool caller, const std::size_t* indices = nullptr);
 
 // Process-wide counts of fingerprints scanned and of those whose measure was
 // computed to the end (the others were pruned), for benchmarks.

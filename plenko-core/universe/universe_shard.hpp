@@ -122,7 +122,9 @@ public:
     std::vector<Eligible> eligible(const ShardQuery& query) const;
     // The best k distinct episodes of the shard, best first. Needs fresh
     // statistics (not stale()).
-    std::vector<ShardHit> search(const ShardQuery& query, const std::vector<Eligible>& eligible) const;
+    // Empty when `interrupt` stopped it.
+    std::vector<ShardHit> search(const ShardQuery& query, const std::vector<Eligible>& eligible,
+                                 Interrupt& interrupt = never_interrupted()) const;
 
     // State, for saving and restoring.
     const RowColumns& rows(std::size_t id) const { return series_[id].rows; }
