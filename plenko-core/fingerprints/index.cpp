@@ -36,7 +36,9 @@ std::optional<Rows> usable_rows(FeatureSet& set, const std::vector<Candle>& hist
     std::vector<double> row(width);
     const std::size_t row_bytes = width * sizeof(double);
     for (const Candle& c : history) {
-        if (interrupt.poll()) return std::nullopt;
+        // A clock reading per candle (not poll()'s adaptive stride): a
+        // candle may cost nothing during the warm-up and milliseconds after.
+        if (interrupt.poll_now()) return std::nullopt;
         set.feed(c);
         if (!set.row(row)) continue;
         const std::size_t need = (rows.size + width) * sizeof(double);

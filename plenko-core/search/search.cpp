@@ -29,7 +29,7 @@ std::optional<std::vector<double>> query_values(FeatureSet& set, std::size_t win
     RowWindow rows(set.width(), window);
     std::vector<double> row(set.width());
     for (const Candle& c : current) {
-        if (interrupt.poll()) return std::nullopt;
+        if (interrupt.poll_now()) return std::nullopt;  // see usable_rows: a candle's cost jumps
         set.feed(c);
         if (set.row(row)) rows.push(row);
     }
