@@ -7,8 +7,10 @@ never skips for want of a fixture."""
 import csv
 import importlib
 import os
+import signal
 import subprocess
 import sys
+import time
 from pathlib import Path
 
 import numpy as np
@@ -135,3 +137,45 @@ def random_walks(symbols, bars, seed=0, start="2001-01-02", freq="D"):
             "low": close * (1 - spread), "close": close, "volume": rng.integers(1_000, 100_000, n).astype(float),
         }, index=times)
     return out
+
+
+# ---- Ctrl-C during long work ----------------------------------------------------
+
+# Well above the 50 ms the handlers must run within, well below the seconds
+# the work would take: room for a machine busy with other builds.
+LATENCY = 0.5
+
+
+def interrupted(call, after=0.2, handler=signal.default_int_handler):
+    """Runs call() while another process sends SIGINT to this one `after`
+    seconds in (as a terminal's Ctrl-C does: a thread of this process could
+    not, as the call may hold the interpreter lock); returns (what call
+    raised, seconds from the signal to the raise)."""
+    previous = signal.signal(signal.SIGINT, handler)
+    sender = subprocess.Popen(
+        [sys.executable, "-c", KILLER, str(os.getpid()), str(after)], stdout=subprocess.PIPE, text=True)
+    try:
+        # The sender is running (and its sleep started) once it says so.
+        assert sender.stdout.readline().strip() == "ready"
+        try:
+            call()
+        except BaseException as e:  # noqa: BLE001 - what the handler raised
+            raised, at = e, time.monotonic()
+        else:
+            raise AssertionError("the call finished before the signal came")
+    finally:
+        sent = float(sender.stdout.readline())  # the monotonic clock is the machine's
+        sender.wait()
+        signal.signal(signal.SIGINT, previous)
+    return raised, at - sent
+
+
+KILLER = """
+import os, signal, sys, time
+pid, after = int(sys.argv[1]), float(sys.argv[2])
+print("ready", flush=True)
+time.sleep(after)
+sent = time.monotonic()
+os.kill(pid, signal.SIGINT)
+print(sent, flush=True)
+"""

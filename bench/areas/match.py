@@ -1,75 +1,60 @@
-"""`match` against brute-force scoring of the same fingerprints elsewhere.
+"""Matching against peers doing the same work on the same vectors.
 
-- cosine and euclid: 1,000,000 stored fingerprints of dimension 32 (two price
-  features, window 16) against the same scoring written in numpy float64
-  (matrix-vector product with the stored norms computed once, as the engine
-  does; euclid from the differences), rounding and top-k selection included.
-- dtw: 100,000 stored fingerprints of one feature, window 32, against
-  dtaidistance's C implementation (``distance_matrix_fast`` over one block
-  row) computing the same number of length-32 distances.
+Scans (cosine and euclid): 1,000,000 stored fingerprints of dimension 32
+(two price features, window 16, random walks) matched by the JSON ``match``
+command on all cores, k = 10, a whole command each time (the query built
+from the current candles, the scan with the top 10 kept as it goes, the
+response written). Peers on the same float64 bytes:
+- numpy summing them once (``X.sum()``): the time to read them; target: the
+  match within 1.15x of it;
+- faiss-cpu's exact flat index on float32 copies (inner product over
+  normalized vectors for cosine, L2 for euclid), top 10, all its threads.
 
-Each engine match is a whole command: building the query from the current
-candles, scoring on the worker pool, ranking, writing the response. Timings
-are the best of --repeat runs, on all hardware threads and on one
-(the single-thread rows run in a child process pinned to one processor; numpy's BLAS and
-dtaidistance's OpenMP are left as they come for "all", limited for "one").
+Dtw top 10: ``AnalogIndex(["close"], W, "window", "dtw")`` (each window
+z-normalized, the usual setting for shape search) searched with the last
+window as the query, exclude=0, against dtaidistance on the same
+z-normalized windows with ``inner_dist="euclidean"`` (the same dtw: local
+cost |a - b|, full band, the sum along the cheapest path; its default
+squares the local costs and gives a different top 10):
+- every distance, ``distance_matrix_fast`` over one block row, in parallel,
+  then the top 10;
+- its subsequence search with LB_Keogh lower bounds and early abandoning
+  (``subsequence_search(...).kbest_matches_fast(10)``).
+At W = 32 over 100,000 windows and W = 128 over 20,000, on a random walk
+and on the recorded ORCL closes (tiled and jittered to length, see
+clock.candles). The share of candidates whose matrix we finished is
+printed; the top 10 must be the peer's (swaps only between equal rounded
+similarities). Target: at least 10x faster than the full computation.
 
-    python bench/run.py match [--n N] [--dtw-n N] [--repeat R]
+Times are the best wall-clock time of --repeat runs, ours and the peer's
+taken in turns.
+
+    python bench/run.py match [--n N] [--repeat R] [--skip-subsequence]
 """
 
 import argparse
 import json
 import os
-import pickle
-import traceback
 import time
 
 import numpy as np
 
-from tarsel_plenko import Plenko
+from clock import candles
+from tarsel_plenko import AnalogIndex, Plenko
+from tarsel_plenko import _analog
 
 K = 10
 
 
-def best_of(repeat, fn):
-    best = float("inf")
-    out = None
+def in_turns(repeat, fns):
+    """Best wall-clock seconds of each function, the functions taken in turns."""
+    best = [float("inf")] * len(fns)
     for _ in range(repeat):
-        t0 = time.perf_counter()
-        out = fn()
-        best = min(best, time.perf_counter() - t0)
-    return best, out
-
-
-def on_one_cpu(fn):
-    """fn() in a forked child pinned to one processor: the engine's scoring
-    pool, built afresh in a forked process, then has one participant."""
-    read_end, write_end = os.pipe()
-    pid = os.fork()
-    if pid == 0:
-        try:
-            os.sched_setaffinity(0, {sorted(os.sched_getaffinity(0))[0]})
-            with os.fdopen(write_end, "wb") as f:
-                f.write(pickle.dumps(fn()))
-        except BaseException:
-            traceback.print_exc()
-        finally:
-            os._exit(0)
-    os.close(write_end)
-    with os.fdopen(read_end, "rb") as f:
-        data = f.read()
-    os.waitpid(pid, 0)
-    return pickle.loads(data)
-
-
-def limit_library_threads(n):
-    """numpy's BLAS limited to n threads (needs threadpoolctl; unlimited without it)."""
-    try:
-        from threadpoolctl import threadpool_limits
-    except ImportError:
-        print("note: threadpoolctl is not installed; numpy's BLAS keeps all its threads in the 'one' rows")
-        return None
-    return threadpool_limits(n)
+        for i, fn in enumerate(fns):
+            t0 = time.perf_counter()
+            fn()
+            best[i] = min(best[i], time.perf_counter() - t0)
+    return best
 
 
 def random_walk(rng, n, width):
@@ -80,14 +65,12 @@ def engine_for(metric, rows, window):
     fields = ["open", "high", "low", "close", "volume"][: rows.shape[1]]
     spec = {"features": [{"kind": "price", "field": f} for f in fields], "window": window, "metric": metric}
     p = Plenko(json.dumps(spec))
-    candles = np.zeros((rows.shape[0], 6))
-    candles[:, 1 : 1 + rows.shape[1]] = rows
-    history = [[i] + c[1:].tolist() for i, c in enumerate(candles)]
-    text = json.dumps({"cmd": "index", "history": history})
-    del history
-    r = json.loads(p.command(text))
+    candles_ = np.zeros((rows.shape[0], 6))
+    candles_[:, 1 : 1 + rows.shape[1]] = rows
+    history = [[i] + c[1:].tolist() for i, c in enumerate(candles_)]
+    r = json.loads(p.command(json.dumps({"cmd": "index", "history": history})))
     assert r["ok"], r
-    current = [[i] + c[1:].tolist() for i, c in enumerate(candles[-window:])]
+    current = [[i] + c[1:].tolist() for i, c in enumerate(candles_[-window:])]
     return p, json.dumps({"cmd": "match", "current": current, "k": K}), r["indexed"]
 
 
@@ -98,98 +81,138 @@ def fingerprints(rows, window):
     return np.ascontiguousarray(view[:n].reshape(n, -1))
 
 
-def numpy_topk(sims):
-    top = np.argpartition(-sims, K)[:K]
-    return top[np.argsort(-sims[top], kind="stable")]
+def z_windows(close, window):
+    """Each window z-normalized (population deviation; flat windows all zero)."""
+    w = np.lib.stride_tricks.sliding_window_view(close, window)
+    mean = w.mean(axis=1, keepdims=True)
+    sd = w.std(axis=1, keepdims=True)
+    flat = (sd == 0.0) | np.all(w == w[:, :1], axis=1, keepdims=True)
+    return np.ascontiguousarray(np.where(flat, 0.0, (w - mean) / np.where(flat, 1.0, sd)))
 
 
-def numpy_cosine(X, norms, q):
-    def run():
-        dot = X @ q
-        den = np.sqrt(q @ q) * norms
-        cos = np.divide(dot, den, out=np.zeros_like(dot), where=den != 0.0)
-        sims = np.round((cos + 1.0) * 0.5 * 1e8) / 1e8
-        return numpy_topk(sims)
-
-    return run
+def row(case, ours, peer, peer_time, target):
+    ratio = peer_time / ours
+    print(f"| {case} | {ours * 1e3:,.2f} ms | {peer} | {peer_time * 1e3:,.2f} ms | {ratio:.2f}x | {target} |")
 
 
-def numpy_euclid(X, q):
-    def run():
-        d = np.sqrt(((X - q) ** 2).sum(axis=1))
-        sims = np.round(1.0 / (d + 1.0) * 1e8) / 1e8
-        return numpy_topk(sims)
+def scans(args):
+    rng = np.random.default_rng(11)
+    window = 16
+    rows = random_walk(rng, args.n + window - 1, 2)
+    X = fingerprints(rows, window)
+    q = X[-1].copy()
+    try:
+        import faiss
+    except ImportError:
+        faiss = None
+        print("| (faiss-cpu not installed: pip install faiss-cpu) | | | | | |")
+    for metric in ["cosine", "euclid"]:
+        p, cmd, indexed = engine_for(metric, rows, window)
+        assert indexed == args.n
+        out = json.loads(p.command(cmd))["matches"]
+        assert out[0]["ts"] == args.n + window - 2, out[:2]  # the query's own window first
+        ours, numpy_sum = in_turns(args.repeat, [lambda: p.command(cmd), lambda: X.sum()])
+        limit = 1.15 * numpy_sum
+        row(f"{metric}, N {args.n:,}, D 32, top {K}", ours, "numpy X.sum() (reads the same bytes once)", numpy_sum,
+            f"{'met' if ours <= limit else 'MISSED'}: ≤ 1.15× numpy's read ({ours / numpy_sum:.2f}×)")
+        if faiss is None:
+            continue
+        X32 = X.astype(np.float32)
+        q32 = q.astype(np.float32)[None, :]
+        if metric == "cosine":
+            faiss.normalize_L2(X32)
+            faiss.normalize_L2(q32)
+            index = faiss.IndexFlatIP(X32.shape[1])
+        else:
+            index = faiss.IndexFlatL2(X32.shape[1])
+        index.add(X32)
+        _, found = index.search(q32, K)
+        ours, theirs = in_turns(args.repeat, [lambda: p.command(cmd), lambda: index.search(q32, K)])
+        ts = [m["ts"] - (window - 1) for m in json.loads(p.command(cmd))["matches"]]
+        agree = len(set(ts) & set(found[0].tolist()))
+        row(f"{metric}, N {args.n:,}, D 32, top {K}", ours, f"faiss Flat{'IP' if metric == 'cosine' else 'L2'} "
+            f"(float32, {faiss.omp_get_max_threads()} threads)", theirs, f"top {K} shared: {agree}/{K} (float32)")
+        del index, X32
+        del p
 
-    return run
 
-
-def dtai_block(series, parallel):
+def dtw_case(label, close, window, repeat, subsequence):
     from dtaidistance import dtw
+    from dtaidistance.subsequence.subsequencesearch import subsequence_search
 
-    n = series.shape[0] - 1
+    data = {"time": np.arange(close.size, dtype=np.int64) * 60_000, "close": close}
+    index = AnalogIndex(["close"], window, "window", "dtw").fit(data)
+    n = len(index)
+    Z = z_windows(close, window)
+    assert Z.shape[0] == n
+    query = Z[-1]
+    series = np.vstack([query[None, :], Z])
 
-    def run():
-        return dtw.distance_matrix_fast(series, block=((0, 1), (1, n + 1)), compact=True, parallel=parallel)
+    def full():
+        d = dtw.distance_matrix_fast(series, block=((0, 1), (1, n + 1)), compact=True, parallel=True,
+                                     inner_dist="euclidean")
+        return np.asarray(d)
 
-    return run
+    def ours():
+        return index.search(k=K, exclude=0)
+
+    ours()
+    before = _analog.scan_tally()
+    got = ours().matches
+    after = _analog.scan_tally()
+    share = (after[1] - before[1]) / max(after[0] - before[0], 1)
+    t_ours, t_full = in_turns(repeat, [ours, full])
+    distances = full()
+    sims = np.round(1.0 / (1.0 + distances), 8)
+    want = np.lexsort((np.arange(n), -sims))[:K]
+    mine = got["end_pos"].to_numpy() - (window - 1)
+    kth = sims[want[-1]]
+    # Windows normalized a little differently by numpy may swap places
+    # with others of an equal or next-to-equal rounded similarity.
+    agree = set(mine) == set(want) or all(abs(sims[i] - kth) <= 2e-8 for i in set(mine) ^ set(want))
+    case = f"dtw top {K}, W {window}, {n:,} windows, {label}"
+    row(case, t_ours, "dtaidistance, every distance (parallel)", t_full,
+        f"{'met' if t_full / t_ours >= 10 else 'MISSED'} ≥ 10×; top {K} {'agree' if agree else 'DIFFER'}; "
+        f"finished {share:.1%} of the windows")
+    if subsequence:
+        def lb_search():
+            s = subsequence_search(query, Z, dists_options={"inner_dist": "euclidean"}, use_lb=True, use_c=True)
+            return s.kbest_matches_fast(k=K)
+
+        t0 = time.perf_counter()
+        found = lb_search()
+        t_lb = time.perf_counter() - t0
+        lb_ids = [m.idx for m in found]
+        lb_agree = set(lb_ids) == set(want) or all(abs(sims[i] - kth) <= 2e-8 for i in set(lb_ids) ^ set(want))
+        row(case, t_ours, "dtaidistance subsequence search (LB_Keogh, early abandoning)", t_lb,
+            f"its top {K} {'agree' if lb_agree else 'DIFFER'} (one run)")
+
+
+def dtw_rows(args):
+    rng = np.random.default_rng(13)
+    for window, n in [(32, 100_000), (128, 20_000)]:
+        bars = n + window - 1
+        walk = np.cumsum(rng.normal(0.0, 1.0, bars)) + 1000.0
+        dtw_case("random walk", walk, window, args.repeat, not args.skip_subsequence)
+        dtw_case("ORCL closes", np.ascontiguousarray(candles(bars)["close"]), window, args.repeat,
+                 not args.skip_subsequence)
 
 
 def main(argv=None):
     ap = argparse.ArgumentParser(prog="bench/run.py match")
     ap.add_argument("--n", type=int, default=1_000_000, help="stored fingerprints for cosine and euclid")
-    ap.add_argument("--dtw-n", type=int, default=100_000, help="stored fingerprints for dtw")
     ap.add_argument("--repeat", type=int, default=5)
+    ap.add_argument("--skip-subsequence", action="store_true", help="leave out dtaidistance's subsequence search")
+    ap.add_argument("--only", choices=["scans", "dtw"], help="run one half")
     args = ap.parse_args(argv)
-    rng = np.random.default_rng(11)
-    threads = os.cpu_count() or 1
-    table = []
-
-    # cosine and euclid: width 2, window 16 -> dimension 32
-    window = 16
-    rows = random_walk(rng, args.n + window - 1, 2)
-    X = fingerprints(rows, window)
-    q = X[-1].copy()
-    norms = np.sqrt((X * X).sum(axis=1))
-    for metric in ["cosine", "euclid"]:
-        contender = numpy_cosine(X, norms, q) if metric == "cosine" else numpy_euclid(X, q)
-        for label, n_threads in [("all", 0), ("one", 1)]:
-            def timed():
-                # An engine belongs to the thread (and process) that made it.
-                p, cmd, indexed = engine_for(metric, rows, window)
-                assert indexed == args.n
-                limiter = limit_library_threads(1) if n_threads == 1 else None
-                t_engine, out = best_of(args.repeat, lambda: p.command(cmd))
-                t_numpy, _ = best_of(args.repeat, contender)
-                if limiter is not None:
-                    limiter.restore_original_limits()
-                return t_engine, out, t_numpy
-
-            t_engine, out, t_numpy = timed() if n_threads == 0 else on_one_cpu(timed)
-            got = [m["ts"] for m in json.loads(out)["matches"]]
-            assert got[0] == args.n + window - 2, got[:3]  # the query's own window first
-            table.append((f"{metric} N={args.n:,} D=32", label, t_engine, "numpy", t_numpy))
-
-    # dtw: one feature, window 32
-    window = 32
-    rows = random_walk(rng, args.dtw_n + window - 1, 1)
-    S = fingerprints(rows, window)
-    series = np.vstack([S[-1:], S])
-    for label, n_threads, parallel in [("all", 0, True), ("one", 1, False)]:
-        def timed():
-            p, cmd, _ = engine_for("dtw", rows, window)
-            t_engine, _ = best_of(args.repeat, lambda: p.command(cmd))
-            t_dtai, d = best_of(args.repeat, dtai_block(series, parallel))
-            assert len(d) == args.dtw_n
-            return t_engine, t_dtai
-
-        t_engine, t_dtai = timed() if n_threads == 0 else on_one_cpu(timed)
-        table.append((f"dtw N={args.dtw_n:,} W=32 F=1", label, t_engine, "dtaidistance", t_dtai))
-
-    print(f"match, best of {args.repeat} (hardware threads: {threads}; 'one' = a single thread each)")
-    print(f"{'case':<26} {'threads':>7} {'tarsel_plenko':>14} {'contender':>13} {'time':>10} {'ratio':>7}")
-    for case, label, t_e, who, t_c in table:
-        print(f"{case:<26} {label:>7} {t_e * 1e3:>11.1f} ms {who:>13} {t_c * 1e3:>7.1f} ms {t_c / t_e:>6.2f}x")
-    print("ratio = contender time / tarsel_plenko time (above 1: tarsel_plenko is faster)")
+    print(f"match: best wall-clock time of {args.repeat}, taken in turns; {os.cpu_count()} hardware threads; "
+          "ratio = peer time / ours (above 1: faster)")
+    print("| case | ours | peer | peer time | ratio | target |")
+    print("|---|---|---|---|---|---|")
+    if args.only != "dtw":
+        scans(args)
+    if args.only != "scans":
+        dtw_rows(args)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 
 #include "host/analog/bars_arg.hpp"
 #include "host/analog/core_object.hpp"
+#include "host/common/signals.hpp"
 
 namespace plenko::host {
 
@@ -28,7 +29,9 @@ PyObject* core_fit(PyObject* self, PyObject* args) noexcept {
     BarsArg bars;
     if (!arg_count(args, 6, "fit") || !bars.read(args, 0)) return nullptr;
     const CandleColumns columns = bars.columns();
-    if (!run_unlocked<true>(p, [&] { p->core->fit(columns); })) return nullptr;
+    SignalCheck signals(/*holds_gil=*/false);
+    if (!run_unlocked<true>(p, [&] { p->core->fit(columns, signals.interrupt()); })) return nullptr;
+    if (signals.raised()) return nullptr;  // the core is half fit: its owner throws it away
     drop_unused_view(p);
     Py_RETURN_NONE;
 }

@@ -13,14 +13,14 @@
 #include "host/common/buffer.hpp"
 #include "host/common/raise.hpp"
 #include "plenko-core/analog/analog_core.hpp"
+#include "plenko-core/commands/allocation.hpp"
 
 namespace plenko::host {
 
 struct PyAnalogCore {
-    PyObject_HEAD
-    AnalogCore* core;          // owned
-    std::shared_mutex* lock;   // searches share it, changes take it alone
-    HeldBuffer* fingerprints;  // the restored fingerprints while the core reads them in place
+    PyObject_HEAD AnalogCore* core;  // owned
+    std::shared_mutex* lock;         // searches share it, changes take it alone
+    HeldBuffer* fingerprints;        // the restored fingerprints while the core reads them in place
 };
 
 inline PyAnalogCore* as_core(PyObject* self) { return reinterpret_cast<PyAnalogCore*>(self); }
@@ -46,6 +46,9 @@ bool run_unlocked(PyAnalogCore* self, Body&& body) {
             std::shared_lock guard(*self->lock);
             body();
         }
+    } catch (const AllocationFailure& e) {
+        failure = Failure::NoMemory;
+        what = e.message();
     } catch (const std::bad_alloc&) {
         failure = Failure::NoMemory;
     } catch (const std::exception& e) {
@@ -56,7 +59,12 @@ bool run_unlocked(PyAnalogCore* self, Body&& body) {
         what = "unknown C++ exception";
     }
     Py_END_ALLOW_THREADS;
-    if (failure == Failure::NoMemory) PyErr_NoMemory();
+    if (failure == Failure::NoMemory) {
+        if (what.empty())
+            PyErr_NoMemory();
+        else
+            raise_text(PyExc_MemoryError, what);
+    }
     if (failure == Failure::Internal) raise_text(PyExc_RuntimeError, "internal error in the analog index: " + what);
     return failure == Failure::None;
 }
@@ -82,8 +90,8 @@ PyObject* core_export(PyObject* self, PyObject* args) noexcept;
 PyObject* core_sizes(PyObject* self, PyObject*) noexcept;  // METH_NOARGS
 PyObject* core_raw_query(PyObject* self, PyObject* args) noexcept;
 PyObject* core_search(PyObject* self, PyObject* args) noexcept;
-PyObject* core_ending_at(PyObject* self, PyObject* arg) noexcept;  // METH_O
-PyObject* core_window_bars(PyObject* self, PyObject* arg) noexcept;  // METH_O
+PyObject* core_ending_at(PyObject* self, PyObject* arg) noexcept;       // METH_O
+PyObject* core_window_bars(PyObject* self, PyObject* arg) noexcept;     // METH_O
 PyObject* core_ending_through(PyObject* self, PyObject* arg) noexcept;  // METH_O
 PyObject* core_positions(PyObject* self, PyObject* args) noexcept;
 

@@ -5,6 +5,7 @@
 
 #include "host/analog/bars_arg.hpp"
 #include "host/analog/core_object.hpp"
+#include "host/common/signals.hpp"
 
 namespace plenko::host {
 
@@ -51,8 +52,7 @@ PyObject* core_export(PyObject* self, PyObject* args) noexcept {
         fits = cols.size() == r * core.width() && pos.size() == r && stats.size() == core.stats().size() * 4 &&
                norms.size() == core.norms().size() && fp.size() == core.count() * core.dim() && !core.stale();
         if (!fits) return;
-        for (std::size_t k = 0; k < core.width(); ++k)
-            std::copy_n(rows.columns[k].data(), r, cols.f64_mut() + k * r);
+        for (std::size_t k = 0; k < core.width(); ++k) std::copy_n(rows.columns[k].data(), r, cols.f64_mut() + k * r);
         std::copy_n(rows.positions.data(), r, pos.i64_mut());
         for (std::size_t j = 0; j < core.stats().size(); ++j) {
             const DimStats& s = core.stats()[j];
@@ -108,7 +108,8 @@ PyObject* core_raw_query(PyObject* self, PyObject* args) noexcept {
     RawQuery q;
     // The specification never changes, so no lock is needed.
     if (!run_unlocked<false>(p, [&] { q = p->core->raw_query(columns); })) return nullptr;
-    if (q.values.empty()) return Py_BuildValue("(nnn)", static_cast<Py_ssize_t>(q.usable), Py_ssize_t{-1}, Py_ssize_t{-1});
+    if (q.values.empty())
+        return Py_BuildValue("(nnn)", static_cast<Py_ssize_t>(q.usable), Py_ssize_t{-1}, Py_ssize_t{-1});
     std::copy(q.values.begin(), q.values.end(), out.f64_mut());
     return Py_BuildValue("(nnn)", static_cast<Py_ssize_t>(q.usable), static_cast<Py_ssize_t>(q.first_bar),
                          static_cast<Py_ssize_t>(q.last_bar));
@@ -124,8 +125,8 @@ PyObject* core_search(PyObject* self, PyObject* args) noexcept {
     PyObject *raw_obj, *stored_obj, *last_obj, *oi_obj, *os_obj, *oe_obj, *ost_obj, *oc_obj;
     unsigned long long k = 0;
     long long spacing = 0;
-    if (!PyArg_ParseTuple(args, "OOOKLOOOOO:search", &raw_obj, &stored_obj, &last_obj, &k, &spacing, &oi_obj,
-                          &os_obj, &oe_obj, &ost_obj, &oc_obj))
+    if (!PyArg_ParseTuple(args, "OOOKLOOOOO:search", &raw_obj, &stored_obj, &last_obj, &k, &spacing, &oi_obj, &os_obj,
+                          &oe_obj, &ost_obj, &oc_obj))
         return nullptr;
     HeldBuffer raw, stored, last, out_index, out_sim, out_end, out_start, out_count;
     if (!raw.acquire(raw_obj, "raw", HeldBuffer::Kind::F64, false) ||
@@ -143,13 +144,14 @@ PyObject* core_search(PyObject* self, PyObject* args) noexcept {
         PyErr_SetString(PyExc_ValueError, "k must be at least 1 and spacing at least 0");
         return nullptr;
     }
-    if (last.size() != q || (raw.size() != q * dim && raw.size() != 0) || out_count.size() != q || out_index.size() != q * k ||
-        out_sim.size() != q * k || out_end.size() != q * k || out_start.size() != q * k) {
+    if (last.size() != q || (raw.size() != q * dim && raw.size() != 0) || out_count.size() != q ||
+        out_index.size() != q * k || out_sim.size() != q * k || out_end.size() != q * k || out_start.size() != q * k) {
         PyErr_SetString(PyExc_ValueError, "search arrays of mismatched sizes");
         return nullptr;
     }
     if (!refresh_if_stale(p)) return nullptr;
     bool bad_stored = false;
+    SignalCheck signals(/*holds_gil=*/false);
     const bool ok = run_unlocked<false>(p, [&] {
         const AnalogCore& core = *p->core;
         std::vector<AnalogQuery> queries(q);
@@ -174,7 +176,9 @@ PyObject* core_search(PyObject* self, PyObject* args) noexcept {
         }
         // Should another thread have appended since the refresh above, the
         // stored windows and this query still share one set of statistics.
-        const auto hits = core.search(queries);
+        const auto found = core.search(queries, signals.interrupt());
+        if (!found) return;
+        const auto& hits = *found;
         for (std::size_t r = 0; r < q; ++r) {
             out_count.i64_mut()[r] = static_cast<std::int64_t>(hits[r].size());
             for (std::size_t i = 0; i < hits[r].size(); ++i) {
@@ -186,7 +190,7 @@ PyObject* core_search(PyObject* self, PyObject* args) noexcept {
             }
         }
     });
-    if (!ok) return nullptr;
+    if (!ok || signals.raised()) return nullptr;
     if (bad_stored) {
         PyErr_SetString(PyExc_IndexError, "a query is neither a stored fingerprint nor given as values");
         return nullptr;

@@ -3,10 +3,25 @@
 #include <Python.h>
 
 #include "host/analog/core_type.hpp"
+#include "plenko-core/search/scan.hpp"
 
 namespace plenko::host {
 
 namespace {
+
+// scan_tally() -> (scanned, finished): windows scanned by searches in this
+// process and those whose measure ran to the end (dtw abandons the others),
+// for benchmarks.
+PyObject* scan_tally_py(PyObject*, PyObject*) {
+    const ScanTally t = scan_tally();
+    return Py_BuildValue("(KK)", static_cast<unsigned long long>(t.scanned),
+                         static_cast<unsigned long long>(t.finished));
+}
+
+PyMethodDef module_methods[] = {
+    {"scan_tally", scan_tally_py, METH_NOARGS, "(scanned, finished): windows scanned by searches, and finished."},
+    {nullptr, nullptr, 0, nullptr},
+};
 
 int module_exec(PyObject* module) {
     PyObject* type = make_analog_core_type(module);
@@ -15,7 +30,7 @@ int module_exec(PyObject* module) {
         Py_DECREF(type);
         return -1;
     }
-    return 0;
+    return PyModule_AddFunctions(module, module_methods);
 }
 
 PyModuleDef_Slot module_slots[] = {

@@ -2,6 +2,7 @@
 #include <new>
 #include <string>
 
+#include "host/common/signals.hpp"
 #include "host/engine/args.hpp"
 #include "host/engine/panic.hpp"
 #include "host/engine/plenko_object.hpp"
@@ -15,8 +16,8 @@ bool on_owner_thread(const PyPlenko* p) {
     if (caller == p->owner_thread) return true;
     try {
         const std::string message = std::string("assertion `left == right` failed: ") + kInternalTypeName +
-                                    " is unsendable, but sent to another thread\n  left: " +
-                                    std::to_string(caller) + "\n right: " + std::to_string(p->owner_thread);
+                                    " is unsendable, but sent to another thread\n  left: " + std::to_string(caller) +
+                                    "\n right: " + std::to_string(p->owner_thread);
         raise_panic(message);
     } catch (const std::bad_alloc&) {
         abort_out_of_memory();
@@ -43,11 +44,15 @@ private:
     bool held_ = false;
 };
 
-// Runs one command text; nullptr with a Python exception set only if the
-// engine broke its promise not to throw.
+// Runs one command text; nullptr with a Python exception set when a signal
+// handler raised during the command (KeyboardInterrupt for Ctrl-C: the
+// command stopped and changed nothing), or if the engine broke its promise
+// not to throw.
 PyObject* run(EngineState& state, std::string_view cmd) {
     try {
-        const std::string response = run_command(state, cmd);
+        SignalCheck signals(/*holds_gil=*/true);
+        const std::string response = run_command(state, cmd, signals.interrupt());
+        if (signals.raised()) return nullptr;
         return PyUnicode_FromStringAndSize(response.data(), static_cast<Py_ssize_t>(response.size()));
     } catch (const std::bad_alloc&) {
         abort_out_of_memory();

@@ -1,6 +1,7 @@
 #include "host/indicators/compute.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "host/common/guarded.hpp"
 #include "host/common/python_text.hpp"
 #include "host/common/raise.hpp"
+#include "host/common/signals.hpp"
 #include "host/indicators/build_by_name.hpp"
 #include "host/indicators/values.hpp"
 #include "indicators/core/accepted_bars.hpp"
@@ -50,7 +52,9 @@ public:
         return point_at_aligned(view_, writable, what, aligned_, data_);
     }
 
-    std::size_t length() const { return static_cast<std::size_t>(view_.shape != nullptr ? view_.shape[0] : view_.len / view_.itemsize); }
+    std::size_t length() const {
+        return static_cast<std::size_t>(view_.shape != nullptr ? view_.shape[0] : view_.len / view_.itemsize);
+    }
     const double* f64() const { return static_cast<const double*>(data_); }
     double* f64_mut() const { return static_cast<double*>(data_); }
     const std::int64_t* i64() const { return static_cast<const std::int64_t*>(data_); }
@@ -70,6 +74,8 @@ struct Job {
     Buffer has_value;
     std::vector<Buffer> fields;
     std::vector<double*> field_at;  // the field columns at the current block
+    std::size_t stretch = 1;        // bars per run between looks for Ctrl-C
+    std::size_t warm_end = 0;       // the bar where the indicator's warm-up ends
 };
 
 // Holds the output arrays of a built job, `n` entries each. False with an
@@ -160,11 +166,29 @@ private:
 // each indicator reads them.
 constexpr std::size_t kBlock = 8192;
 
+// `count` bars of `block` from `from` on.
+CandleColumns shifted(const CandleColumns& block, std::size_t from, std::size_t count) {
+    return CandleColumns{
+        .size = count,
+        .time = block.time != nullptr ? block.time + from : nullptr,
+        .open = block.open + from,
+        .high = block.high + from,
+        .low = block.low + from,
+        .close = block.close + from,
+        .volume = block.volume != nullptr ? block.volume + from : nullptr,
+    };
+}
+
 // The whole history through every job, a block at a time: the close and
 // candle checks of a block are made once (for the kinds some job reads) and
 // handed to every indicator, which then runs over the accepted bars. Plain
 // C++ from here on: no Python object is touched.
-void run_jobs(const CandleColumns& bars, std::vector<Job>& jobs) {
+// False when Ctrl-C (or another signal handler) stopped it.
+bool run_jobs(const CandleColumns& bars, std::vector<Job>& jobs, Interrupt& interrupt) {
+    for (Job& job : jobs) {
+        job.stretch = 1;
+        job.warm_end = job.built.evaluator->warmup_period();
+    }
     bool closes = false;
     bool candles = false;
     for (const Job& job : jobs) {
@@ -186,24 +210,47 @@ void run_jobs(const CandleColumns& bars, std::vector<Job>& jobs) {
             .close = bars.close + start,
             .volume = bars.volume != nullptr ? bars.volume + start : nullptr,
         };
-        const AcceptedBars accepted{.close = closes ? close_ok.data() : nullptr,
-                                    .candle = candles ? candle_ok.data() : nullptr};
         for (Job& job : jobs) {
-            for (std::size_t k = 0; k < job.fields.size(); ++k) job.field_at[k] = job.fields[k].f64_mut() + start;
-            job.built.evaluator->update_many(
-                block, accepted,
-                BatchOutput{.values = job.value.f64_mut() + start, .has_value = job.has_value.bytes_mut() + start,
-                            .fields = job.field_at.data()});
+            // A job runs over the block in stretches that take a few
+            // milliseconds each, and Ctrl-C is looked for between them (an
+            // indicator may cost milliseconds per bar). A stretch never runs
+            // from the cheap warm-up bars into the costly ones in one go.
+            for (std::size_t done = 0; done < len;) {
+                std::size_t n = std::min(job.stretch, len - done);
+                const std::size_t at = start + done;
+                if (at < job.warm_end) n = std::min(n, job.warm_end - at);
+                for (std::size_t k = 0; k < job.fields.size(); ++k) job.field_at[k] = job.fields[k].f64_mut() + at;
+                const auto began = std::chrono::steady_clock::now();
+                job.built.evaluator->update_many(shifted(block, done, n),
+                                                 AcceptedBars{.close = closes ? close_ok.data() + done : nullptr,
+                                                              .candle = candles ? candle_ok.data() + done : nullptr},
+                                                 BatchOutput{.values = job.value.f64_mut() + at,
+                                                             .has_value = job.has_value.bytes_mut() + at,
+                                                             .fields = job.field_at.data()});
+                done += n;
+                if (interrupt.poll_now()) return false;
+                const auto took = std::chrono::steady_clock::now() - began;
+                if (at + n == job.warm_end) {
+                    job.stretch = 1;  // learn the cost of the bars after the warm-up afresh
+                } else if (took > std::chrono::milliseconds(8)) {
+                    job.stretch = std::max<std::size_t>(1, job.stretch / 4);
+                } else if (took < std::chrono::milliseconds(2) && job.stretch < kBlock) {
+                    job.stretch *= 2;
+                }
+            }
         }
     }
+    return true;
 }
 
 PyObject* run_and_return(Columns& columns, std::vector<Job>& jobs) {
     const CandleColumns bars = columns.view();
+    SignalCheck signals(/*holds_gil=*/false);
     {
         GilReleased released;
-        run_jobs(bars, jobs);
+        run_jobs(bars, jobs, signals.interrupt());
     }
+    if (signals.raised()) return nullptr;  // the handler's exception (KeyboardInterrupt) is pending
     Py_RETURN_NONE;
 }
 
@@ -257,9 +304,8 @@ PyObject* compute_many_into(PyObject*, PyObject* args) {
                 ~ReleaseItem() { Py_DECREF(o); }
             } release_item{item};
             PyObject *name_obj, *params_obj, *out_value_obj, *out_has_obj, *out_fields_obj;
-            if (!PyTuple_Check(item) ||
-                !PyArg_ParseTuple(item, "OOOOO:_compute_many job", &name_obj, &params_obj, &out_value_obj,
-                                  &out_has_obj, &out_fields_obj)) {
+            if (!PyTuple_Check(item) || !PyArg_ParseTuple(item, "OOOOO:_compute_many job", &name_obj, &params_obj,
+                                                          &out_value_obj, &out_has_obj, &out_fields_obj)) {
                 if (!PyErr_Occurred()) {
                     PyErr_SetString(PyExc_TypeError,
                                     "a job is a tuple (name, params, out_value, out_has_value, out_fields)");

@@ -6,6 +6,7 @@
 #include "host/common/python_text.hpp"
 #include "host/common/raise.hpp"
 #include "plenko-core/commands/engine.hpp"
+#include "plenko-core/search/scan.hpp"
 #include "plenko-core/search/worker_pool.hpp"
 
 namespace plenko::host {
@@ -53,7 +54,26 @@ PyObject* set_worker_threads_py(PyObject*, PyObject* arg) {
     Py_RETURN_NONE;
 }
 
+// set_pruning(on): whether matches prune candidates that cannot rank among
+// the best (on by default); off scores every candidate to the end.
+PyObject* set_pruning_py(PyObject*, PyObject* arg) {
+    const int on = PyObject_IsTrue(arg);
+    if (on < 0) return nullptr;
+    set_pruning(on != 0);
+    Py_RETURN_NONE;
+}
+
+// scan_tally() -> (scanned, finished): fingerprints scanned by matches and
+// searches in this process, and those whose measure ran to the end.
+PyObject* scan_tally_py(PyObject*, PyObject*) {
+    const ScanTally t = scan_tally();
+    return Py_BuildValue("(KK)", static_cast<unsigned long long>(t.scanned),
+                         static_cast<unsigned long long>(t.finished));
+}
+
 PyMethodDef methods[] = {
+    {"set_pruning", set_pruning_py, METH_O, "Turns the pruning of matches on or off."},
+    {"scan_tally", scan_tally_py, METH_NOARGS, "(scanned, finished) fingerprint counts of every scan so far."},
     {"run_commands", run_commands, METH_VARARGS, "Creates an engine from spec and runs each command text on it."},
     {"set_worker_threads", set_worker_threads_py, METH_O, "Sets the scoring pool's size (0: default)."},
     {nullptr, nullptr, 0, nullptr},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/analog/bars_arg.hpp"
+#include "host/common/signals.hpp"
 #include "host/universe/core_object.hpp"
 #include "plenko-core/universe/exact_sum.hpp"
 
@@ -127,7 +128,8 @@ PyObject* shard_raw_query(PyObject* self, PyObject* args) noexcept {
     const CandleColumns columns = bars.columns();
     RawQuery q;
     if (!run_unlocked<false>(p, [&] { q = p->core->raw_query(columns); })) return nullptr;
-    if (q.values.empty()) return Py_BuildValue("(nnn)", static_cast<Py_ssize_t>(q.usable), Py_ssize_t{-1}, Py_ssize_t{-1});
+    if (q.values.empty())
+        return Py_BuildValue("(nnn)", static_cast<Py_ssize_t>(q.usable), Py_ssize_t{-1}, Py_ssize_t{-1});
     std::copy(q.values.begin(), q.values.end(), out.f64_mut());
     return Py_BuildValue("(nnn)", static_cast<Py_ssize_t>(q.usable), static_cast<Py_ssize_t>(q.first_bar),
                          static_cast<Py_ssize_t>(q.last_bar));
@@ -145,8 +147,8 @@ PyObject* shard_search(PyObject* self, PyObject* args) noexcept {
     int concurrent = 0;
     PyObject* outs[8];
     if (!PyArg_ParseTuple(args, "OKLOLLOLpLLOOOOOOOO:search", &values_obj, &k, &spacing, &ranks_obj, &own,
-                          &own_last_end, &before_obj, &longest, &concurrent, &span_start, &span_end, &outs[0],
-                          &outs[1], &outs[2], &outs[3], &outs[4], &outs[5], &outs[6], &outs[7]))
+                          &own_last_end, &before_obj, &longest, &concurrent, &span_start, &span_end, &outs[0], &outs[1],
+                          &outs[2], &outs[3], &outs[4], &outs[5], &outs[6], &outs[7]))
         return nullptr;
     if (k == 0 || spacing < 0 || longest < 0) {
         PyErr_SetString(PyExc_ValueError, "k must be at least 1, spacing and longest at least 0");
@@ -157,8 +159,8 @@ PyObject* shard_search(PyObject* self, PyObject* args) noexcept {
         const bool f64[8] = {false, false, true, false, false, false, false, false};
         const std::size_t symbols = p->core->symbols();
         if (!values.acquire(values_obj, "values", HeldBuffer::Kind::F64, false) ||
-            !ranks.acquire(ranks_obj, "ranks", HeldBuffer::Kind::I64, false) || !sized(values, p->core->dim(), "values") ||
-            !sized(ranks, symbols, "ranks"))
+            !ranks.acquire(ranks_obj, "ranks", HeldBuffer::Kind::I64, false) ||
+            !sized(values, p->core->dim(), "values") || !sized(ranks, symbols, "ranks"))
             return nullptr;
         for (int i = 0; i < 8; ++i) {
             if (!out[i].acquire(outs[i], "out", f64[i] ? HeldBuffer::Kind::F64 : HeldBuffer::Kind::I64, true) ||
@@ -189,27 +191,31 @@ PyObject* shard_search(PyObject* self, PyObject* args) noexcept {
         q.span_end = span_end;
         if (!fresh(p)) return nullptr;
         std::size_t found = 0;
-        if (!run_unlocked<false>(p, [&] {
-                const std::vector<Eligible> eligible = p->core->eligible(q);
-                const std::vector<ShardHit> hits = p->core->search(q, eligible);
-                found = hits.size();
-                for (std::size_t i = 0; i < found; ++i) {
-                    const ShardHit& h = hits[i];
-                    out[0].i64_mut()[i] = static_cast<std::int64_t>(h.symbol);
-                    out[1].i64_mut()[i] = static_cast<std::int64_t>(h.window);
-                    out[2].f64_mut()[i] = h.similarity;
-                    out[3].i64_mut()[i] = h.end_pos;
-                    out[4].i64_mut()[i] = h.start_pos;
-                    out[5].i64_mut()[i] = h.end_tick;
-                    out[6].i64_mut()[i] = h.start_tick;
-                }
-                for (std::size_t id = 0; id < eligible.size(); ++id) {
-                    std::int64_t* e = out[7].i64_mut() + 3 * id;
-                    e[0] = static_cast<std::int64_t>(eligible[id].upto);
-                    e[1] = static_cast<std::int64_t>(eligible[id].lo);
-                    e[2] = static_cast<std::int64_t>(eligible[id].hi);
-                }
-            }))
+        SignalCheck signals(/*holds_gil=*/false);
+        if (!run_unlocked<false>(p,
+                                 [&] {
+                                     const std::vector<Eligible> eligible = p->core->eligible(q);
+                                     const std::vector<ShardHit> hits =
+                                         p->core->search(q, eligible, signals.interrupt());
+                                     found = hits.size();
+                                     for (std::size_t i = 0; i < found; ++i) {
+                                         const ShardHit& h = hits[i];
+                                         out[0].i64_mut()[i] = static_cast<std::int64_t>(h.symbol);
+                                         out[1].i64_mut()[i] = static_cast<std::int64_t>(h.window);
+                                         out[2].f64_mut()[i] = h.similarity;
+                                         out[3].i64_mut()[i] = h.end_pos;
+                                         out[4].i64_mut()[i] = h.start_pos;
+                                         out[5].i64_mut()[i] = h.end_tick;
+                                         out[6].i64_mut()[i] = h.start_tick;
+                                     }
+                                     for (std::size_t id = 0; id < eligible.size(); ++id) {
+                                         std::int64_t* e = out[7].i64_mut() + 3 * id;
+                                         e[0] = static_cast<std::int64_t>(eligible[id].upto);
+                                         e[1] = static_cast<std::int64_t>(eligible[id].lo);
+                                         e[2] = static_cast<std::int64_t>(eligible[id].hi);
+                                     }
+                                 }) ||
+            signals.raised())
             return nullptr;
         return PyLong_FromSize_t(found);
     } catch (const std::bad_alloc&) {
@@ -302,7 +308,8 @@ PyObject* shard_fingerprint(PyObject* self, PyObject* args) noexcept {
     bool exists = false;
     if (!run_unlocked<false>(p, [&] {
             exists = n < p->core->count(id);
-            if (exists) std::copy_n(p->core->fingerprint(id, static_cast<std::size_t>(n)), p->core->dim(), out.f64_mut());
+            if (exists)
+                std::copy_n(p->core->fingerprint(id, static_cast<std::size_t>(n)), p->core->dim(), out.f64_mut());
         }))
         return nullptr;
     if (!exists) {
@@ -321,7 +328,8 @@ PyObject* shard_end_positions(PyObject* self, PyObject* args) noexcept {
     std::size_t id = 0;
     HeldBuffer ends, starts;
     if (!read_symbol(p, id_obj, id) || !ends.acquire(end_obj, "out_end", HeldBuffer::Kind::I64, true) ||
-        !starts.acquire(start_obj, "out_start", HeldBuffer::Kind::I64, true) || !sized(starts, ends.size(), "out_start"))
+        !starts.acquire(start_obj, "out_start", HeldBuffer::Kind::I64, true) ||
+        !sized(starts, ends.size(), "out_start"))
         return nullptr;
     bool fits = false;
     if (!run_unlocked<false>(p, [&] {

@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "plenko-core/analog/shared_scan.hpp"
+#include "plenko-core/commands/allocation.hpp"
 #include "plenko-core/schema/spec_value.hpp"
 #include "plenko-core/search/episodes.hpp"
 #include "plenko-core/search/lanes.hpp"
-#include "plenko-core/search/search.hpp"
 #include "plenko-core/search/metric.hpp"
+#include "plenko-core/search/scan.hpp"
+#include "plenko-core/search/search.hpp"
 #include "plenko-core/search/worker_pool.hpp"
 
 namespace plenko {
@@ -76,8 +78,8 @@ void cut_fingerprints(const RowColumns& rows, const Rescaling& rescaling, std::s
                 const double* src = rows.columns[k].data() + n;
                 double* dst = fp + k * window;
                 if constexpr (uses_index_stats(Mode)) {
-                    rescale_run(src, rescaling.shift.data() + k * window, rescaling.divisor.data() + k * window,
-                                window, dst);
+                    rescale_run(src, rescaling.shift.data() + k * window, rescaling.divisor.data() + k * window, window,
+                                dst);
                 } else {
                     std::copy_n(src, window, dst);
                 }
@@ -167,30 +169,38 @@ void AnalogCore::cut_range(std::size_t begin, std::size_t end, double* out, doub
     }
 }
 
-void AnalogCore::cut_all() {
+bool AnalogCore::cut_all(Interrupt& interrupt) {
     const std::size_t count = fingerprints_of(rows_.size());
     // Room for some growth, so the first appends do not move the block.
     double* out = store_.assign(count, count / 16 + 64);
     const bool cosine = spec_.metric == Metric::Cosine;
-    norms_.assign(cosine ? count : 0, 0.0);
+    assign_for(norms_, cosine ? count : 0, 0.0, "cosine norms");
     double* norms = cosine ? norms_.data() : nullptr;
-    parallel_for(worker_pool(), count, min_piece(dim_), [&](std::size_t, std::size_t begin, std::size_t end) {
-        cut_range(begin, end, out + begin * dim_, norms != nullptr ? norms + begin : nullptr);
-    });
+    // Pieces small enough that the calling thread polls often.
+    const std::size_t piece = std::max<std::size_t>(min_piece(dim_), std::min<std::size_t>(count / 64, 1 << 14));
+    parallel_for(
+        worker_pool(), count, piece,
+        [&](std::size_t slot, std::size_t begin, std::size_t end) {
+            if (slot == 0 ? interrupt.poll_now() : interrupt.stopped()) return;
+            cut_range(begin, end, out + begin * dim_, norms != nullptr ? norms + begin : nullptr);
+        },
+        &interrupt);
+    return !interrupt.stopped();
 }
 
-void AnalogCore::fit(const CandleColumns& bars) {
+bool AnalogCore::fit(const CandleColumns& bars, Interrupt& interrupt) {
     auto fresh = FeatureSet::build(spec_.features);  // cannot fail: create() built the same features
     set_ = std::move(*fresh);
     rows_ = RowColumns{};
     rows_.columns.resize(set_.width());
-    set_.feed_many(bars, 0, &rows_);
+    if (!set_.feed_many(bars, 0, &rows_, interrupt)) return false;
     bar_count_ = bars.size;
     if (uses_index_stats(spec_.normalize))
         set_stats(column_window_stats(column_starts(rows_), window_, fingerprints_of(rows_.size())));
-    cut_all();
+    if (!cut_all(interrupt)) return false;
     stale_ = false;
     needs_replay_ = false;
+    return true;
 }
 
 void AnalogCore::append_one(const Candle& bar) {
@@ -235,7 +245,7 @@ void AnalogCore::replay(const CandleColumns& bars) {
 void AnalogCore::refresh() {
     if (!stale_) return;
     set_stats(column_window_stats(column_starts(rows_), window_, fingerprints_of(rows_.size())));
-    cut_all();
+    cut_all(never_interrupted());
     stale_ = false;
 }
 
@@ -260,7 +270,8 @@ void AnalogCore::normalize(std::span<double> values) const {
     if (spec_.normalize == NormalizeMode::Window) normalize_each_window(values.data(), width(), window_);
 }
 
-std::vector<std::vector<AnalogHit>> AnalogCore::search(std::span<const AnalogQuery> queries) const {
+std::optional<std::vector<std::vector<AnalogHit>>> AnalogCore::search(std::span<const AnalogQuery> queries,
+                                                                      Interrupt& interrupt) const {
     const std::size_t q = queries.size();
     std::vector<PreparedQuery> prepared;
     prepared.reserve(q);
@@ -307,24 +318,22 @@ std::vector<std::vector<AnalogHit>> AnalogCore::search(std::span<const AnalogQue
     for (auto& per_slot : best)
         for (std::size_t r = 0; r < q; ++r)
             per_slot.emplace_back(candidates_needed(queries[r].k, queries[r].spacing, eligible[r]));
-    std::vector<std::vector<double>> piece_sims(slots);
+    std::vector<ScanShare> shares(q);
     const std::size_t work = (spec_.metric == Metric::Dtw ? window_ * dim_ : dim_) * std::max<std::size_t>(q, 1);
     // One pass over the stored fingerprints serves every query: each piece
     // is scored for all the queries that reach it while it is in cache.
-    parallel_for(pool, widest, min_piece(work), [&](std::size_t slot, std::size_t begin, std::size_t end) {
-        std::vector<double>& sims = piece_sims[slot];
-        if (sims.size() < end - begin) sims.resize(end - begin);
-        for (std::size_t r = 0; r < q; ++r) {
-            if (begin >= eligible[r]) continue;
-            const std::size_t stop = std::min(end, eligible[r]);
-            // The piece seen as a store of its own, so its scores land at 0.
-            const StoredView piece{stored.values + begin * dim_, dim_,
-                                   stored.root_norms != nullptr ? stored.root_norms + begin : nullptr};
-            score_range(prepared[r], piece, 0, stop - begin, sims.data(), scratch[slot]);
-            BestOf& keep = best[slot][r];
-            for (std::size_t i = begin; i < stop; ++i) keep.offer(sims[i - begin], ends[i], i);
-        }
-    });
+    parallel_for(
+        pool, widest, min_piece(work),
+        [&](std::size_t slot, std::size_t begin, std::size_t end) {
+            for (std::size_t r = 0; r < q; ++r) {
+                if (begin >= eligible[r]) continue;
+                if (!scan_best(prepared[r], stored, begin, std::min(end, eligible[r]), ends, best[slot][r], shares[r],
+                               scratch[slot], interrupt, slot == 0))
+                    return;
+            }
+        },
+        &interrupt);
+    if (interrupt.stopped()) return std::nullopt;
 
     std::vector<std::vector<AnalogHit>> hits(q);
     for (std::size_t r = 0; r < q; ++r) {
@@ -336,8 +345,8 @@ std::vector<std::vector<AnalogHit>> AnalogCore::search(std::span<const AnalogQue
     return hits;
 }
 
-void AnalogCore::restore(RowColumns rows, std::size_t bar_count, std::vector<DimStats> stats,
-                         std::vector<double> norms, const double* fingerprints) {
+void AnalogCore::restore(RowColumns rows, std::size_t bar_count, std::vector<DimStats> stats, std::vector<double> norms,
+                         const double* fingerprints) {
     auto fresh = FeatureSet::build(spec_.features);
     set_ = std::move(*fresh);
     rows_ = std::move(rows);

@@ -23,6 +23,7 @@
 #include "indicators/core/expected.hpp"
 #include "plenko-core/analog/fingerprint_store.hpp"
 #include "plenko-core/commands/engine_error.hpp"
+#include "plenko-core/commands/interrupt.hpp"
 #include "plenko-core/fingerprints/feature_set.hpp"
 #include "plenko-core/fingerprints/normalize.hpp"
 #include "plenko-core/schema/fingerprint_spec.hpp"
@@ -35,7 +36,7 @@ struct AnalogQuery {
     std::vector<double> raw;            // otherwise: dim values as cut, normalized by the search
     std::int64_t last_end = 0;          // only windows ending at or before this bar position
     std::size_t k = 10;
-    std::int64_t spacing = 0;           // kept windows end at least this many bars apart
+    std::int64_t spacing = 0;  // kept windows end at least this many bars apart
 };
 
 struct AnalogHit {
@@ -83,7 +84,9 @@ public:
     std::optional<std::size_t> ending_at(std::int64_t position) const;
 
     // Replaces the history: fresh indicators fed every bar, the windows cut.
-    void fit(const CandleColumns& bars);
+    // False when `interrupt` stopped it: the core is then half built and
+    // must be thrown away.
+    bool fit(const CandleColumns& bars, Interrupt& interrupt = never_interrupted());
     // Adds newer bars, the indicators carrying on from the last bar. Under
     // z_score and min_max the statistics go stale: refresh() before a search.
     void append(const CandleColumns& bars);
@@ -101,8 +104,9 @@ public:
     // indicators.
     RawQuery raw_query(const CandleColumns& bars) const;
 
-    // Needs fresh statistics (not stale()).
-    std::vector<std::vector<AnalogHit>> search(std::span<const AnalogQuery> queries) const;
+    // Needs fresh statistics (not stale()). Empty when `interrupt` stopped it.
+    std::optional<std::vector<std::vector<AnalogHit>>> search(std::span<const AnalogQuery> queries,
+                                                              Interrupt& interrupt = never_interrupted()) const;
     // A raw fingerprint rescaled as the stored ones are (fresh statistics).
     void normalize(std::span<double> values) const;
 
@@ -122,7 +126,7 @@ private:
     AnalogCore(FingerprintSpec spec, FeatureSet set, std::size_t dim);
 
     std::size_t fingerprints_of(std::size_t rows) const { return rows >= window_ ? rows - window_ + 1 : 0; }
-    void cut_all();
+    bool cut_all(Interrupt& interrupt);
     void cut_range(std::size_t begin, std::size_t end, double* out, double* norms) const;
     void append_one(const Candle& bar);
     void set_stats(std::vector<DimStats> stats);

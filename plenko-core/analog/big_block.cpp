@@ -97,4 +97,23 @@ void BigBlock::grow(std::size_t bytes) {
 #endif
 }
 
+void BigBlock::shrink(std::size_t bytes) {
+    if (data_ == nullptr || bytes >= bytes_) return;
+    if (bytes == 0) {
+        release();
+        return;
+    }
+#if defined(__linux__)
+    const std::size_t size = rounded(bytes);
+    if (size >= bytes_) return;
+    ::munmap(static_cast<char*>(data_) + size, bytes_ - size);
+    bytes_ = size;
+#else
+    if (void* moved = std::realloc(data_, bytes)) {
+        data_ = moved;
+        bytes_ = bytes;
+    }
+#endif
+}
+
 }  // namespace plenko

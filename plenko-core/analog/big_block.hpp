@@ -26,6 +26,8 @@ public:
     void allocate(std::size_t bytes);
     // At least `bytes` bytes keeping the current contents. Throws std::bad_alloc.
     void grow(std::size_t bytes);
+    // Gives back what lies beyond `bytes`, keeping the contents before it.
+    void shrink(std::size_t bytes);
     void release();
 
 private:

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "plenko-core/analog/big_block.hpp"
+#include "plenko-core/commands/allocation.hpp"
 
 namespace plenko {
 
@@ -22,9 +23,16 @@ public:
 
     // Drops everything and makes room for exactly `count` fingerprints (and
     // `spare` more before growing again), whose values the caller writes.
+    // Throws AllocationFailure (and then holds nothing).
     double* assign(std::size_t count, std::size_t spare) {
         view_ = nullptr;
-        block_.allocate((count + spare) * dim_ * sizeof(double));
+        count_ = 0;
+        const std::size_t bytes = (count + spare) * dim_ * sizeof(double);
+        try {
+            block_.allocate(bytes);
+        } catch (const std::bad_alloc&) {
+            throw AllocationFailure(bytes, "fingerprints");
+        }
         count_ = count;
         return owned();
     }

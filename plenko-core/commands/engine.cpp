@@ -1,5 +1,6 @@
 #include "plenko-core/commands/engine.hpp"
 
+#include "plenko-core/commands/allocation.hpp"
 #include "plenko-core/commands/engine_state.hpp"
 #include "plenko-core/commands/index_commands.hpp"
 #include "plenko-core/commands/member_readers.hpp"
@@ -52,7 +53,7 @@ Response set_spec_command(EngineState& state, const json::MemberTable& cmd) {
     return ok_response();
 }
 
-Response dispatch(EngineState& state, const json::MemberTable& cmd, bool is_object) {
+Response dispatch(EngineState& state, const json::MemberTable& cmd, bool is_object, Interrupt& interrupt) {
     json::JsonView name;
     if (!is_object || !cmd.find_last("cmd", name) || name.type() != json::JsonView::Type::String) {
         return unexpected(EngineError::bad_spec("missing \"cmd\""));
@@ -62,7 +63,7 @@ Response dispatch(EngineState& state, const json::MemberTable& cmd, bool is_obje
         if (!history) return unexpected(std::move(history).error());
         auto candles = decode_candles(*history);
         if (!candles) return unexpected(std::move(candles).error());
-        return index_command(state, *candles);
+        return index_command(state, *candles, interrupt);
     }
     if (name.string_is("label")) return label_command(state, cmd);
     if (name.string_is("match")) {
@@ -72,7 +73,7 @@ Response dispatch(EngineState& state, const json::MemberTable& cmd, bool is_obje
         if (!candles) return unexpected(std::move(candles).error());
         auto k = unsigned_member(cmd, "k");
         if (!k) return unexpected(std::move(k).error());
-        return match_command(state, *candles, *k);
+        return match_command(state, *candles, *k, interrupt);
     }
     if (name.string_is("reset")) {
         state.index.reset();
@@ -106,7 +107,9 @@ bool scan_command_object(json::Scanner& sc, json::MemberTable& table) {
 
 }  // namespace
 
-std::string run_command(EngineState& state, std::string_view cmd_text) {
+namespace {
+
+std::string answer(EngineState& state, std::string_view cmd_text, Interrupt& interrupt) {
     json::Scanner sc(cmd_text);
     json::MemberTable cmd;
     auto first = sc.parse_whitespace();
@@ -114,9 +117,25 @@ std::string run_command(EngineState& state, std::string_view cmd_text) {
     bool ok = is_object ? scan_command_object(sc, cmd) : sc.skip_value();
     if (!ok || !sc.end_of_text())
         return error_response(EngineError::parse(json::with_position(sc.failure(), cmd_text)));
-    Response r = dispatch(state, cmd, is_object);
+    Response r = dispatch(state, cmd, is_object, interrupt);
     if (!r) return error_response(r.error());
     return std::move(*r);
+}
+
+}  // namespace
+
+std::string run_command(EngineState& state, std::string_view cmd_text, Interrupt& interrupt) {
+    // A command changes the state only once its work is complete, so a
+    // failed allocation anywhere leaves the state as it was. The response
+    // text is small: if even that cannot be made, the host's last resort
+    // applies.
+    try {
+        return answer(state, cmd_text, interrupt);
+    } catch (const AllocationFailure& e) {
+        return error_response(EngineError::data(e.message()));
+    } catch (const std::bad_alloc&) {
+        return error_response(EngineError::data("cannot allocate the memory this command needs"));
+    }
 }
 
 }  // namespace plenko

@@ -8,6 +8,7 @@
 
 #include "indicators/core/expected.hpp"
 #include "plenko-core/commands/engine_error.hpp"
+#include "plenko-core/commands/interrupt.hpp"
 
 namespace plenko {
 
@@ -24,7 +25,11 @@ inline constexpr std::string_view kVersion = "0.2.0";
 // space) starts with the empty default specification, unvalidated.
 Expected<EngineHandle, EngineError> create_engine(std::string_view spec_text);
 
-// Always answers with a JSON response text; failures are error responses.
-std::string run_command(EngineState& state, std::string_view cmd_text);
+// Always answers with a JSON response text; failures are error responses,
+// running out of memory included ("data: cannot allocate {N} bytes for
+// {what}"), with the state unchanged. Long work polls `interrupt` and, when
+// it stops, the response is "interrupted" (the host reports its own reason)
+// and the state is unchanged too.
+std::string run_command(EngineState& state, std::string_view cmd_text, Interrupt& interrupt = never_interrupted());
 
 }  // namespace plenko

@@ -1,6 +1,7 @@
 #include "plenko-core/fingerprints/feature_set.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "factory/factory.hpp"
@@ -23,11 +24,16 @@ namespace {
 
 double price_of(const Candle& c, PriceField f) {
     switch (f) {
-        case PriceField::Open: return c.open;
-        case PriceField::High: return c.high;
-        case PriceField::Low: return c.low;
-        case PriceField::Close: return c.close;
-        case PriceField::Volume: return c.volume;
+        case PriceField::Open:
+            return c.open;
+        case PriceField::High:
+            return c.high;
+        case PriceField::Low:
+            return c.low;
+        case PriceField::Close:
+            return c.close;
+        case PriceField::Volume:
+            return c.volume;
     }
     return c.close;
 }
@@ -96,6 +102,7 @@ void FeatureSet::feed(const Candle& candle) {
     }
     last_ = candle;
     fed_ = true;
+    ++bars_fed_;
 }
 
 bool FeatureSet::row(std::span<double> out) const {
@@ -103,7 +110,9 @@ bool FeatureSet::row(std::span<double> out) const {
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const Column& col = columns_[c];
         switch (col.source) {
-            case Column::Source::Price: out[c] = price_of(last_, col.price); break;
+            case Column::Source::Price:
+                out[c] = price_of(last_, col.price);
+                break;
             case Column::Source::Value: {
                 const Slot& slot = evaluators_[col.evaluator];
                 if (!slot.has_value) return false;
@@ -116,7 +125,8 @@ bool FeatureSet::row(std::span<double> out) const {
                 out[c] = slot.evaluator->field_values()[col.field];
                 break;
             }
-            case Column::Source::Never: return false;
+            case Column::Source::Never:
+                return false;
         }
     }
     return true;
@@ -142,11 +152,16 @@ double column_at(const double* column, std::size_t i) { return column != nullptr
 
 double price_at(const CandleColumns& bars, std::size_t i, PriceField f) {
     switch (f) {
-        case PriceField::Open: return bars.open[i];
-        case PriceField::High: return bars.high[i];
-        case PriceField::Low: return bars.low[i];
-        case PriceField::Close: return bars.close[i];
-        case PriceField::Volume: return column_at(bars.volume, i);
+        case PriceField::Open:
+            return bars.open[i];
+        case PriceField::High:
+            return bars.high[i];
+        case PriceField::Low:
+            return bars.low[i];
+        case PriceField::Close:
+            return bars.close[i];
+        case PriceField::Volume:
+            return column_at(bars.volume, i);
     }
     return bars.close[i];
 }
@@ -159,9 +174,10 @@ std::size_t FeatureSet::longest_warmup() const {
     return longest;
 }
 
-void FeatureSet::feed_many(const CandleColumns& bars, std::int64_t first_position, RowColumns* rows) {
+bool FeatureSet::feed_many(const CandleColumns& bars, std::int64_t first_position, RowColumns* rows,
+                           Interrupt& interrupt) {
     const std::size_t n = bars.size;
-    if (n == 0) return;
+    if (n == 0) return true;
     const std::size_t chunk = std::min(n, kChunk);
     std::vector<ChunkOutput> out(evaluators_.size());
     for (std::size_t e = 0; e < evaluators_.size(); ++e) {
@@ -180,8 +196,21 @@ void FeatureSet::feed_many(const CandleColumns& bars, std::int64_t first_positio
     }
 
     std::size_t last = 0;  // offset of the last candle within its chunk
-    for (std::size_t begin = 0; begin < n; begin += chunk) {
-        const std::size_t m = std::min(chunk, n - begin);
+    // Under an interrupt the chunks start small and grow while they take
+    // little time, so that a slow indicator still lets the caller poll
+    // every few milliseconds; chunking never changes a value. A bar costs
+    // far more once the slowest indicator is warm than before, so a chunk
+    // ends where the warm-up does and the next one starts small again.
+    const std::size_t warm_at = longest_warmup();
+    std::size_t step = interrupt.active() ? std::min<std::size_t>(chunk, 8) : chunk;
+    for (std::size_t begin = 0, m = 0; begin < n; begin += m) {
+        m = std::min(step, n - begin);
+        if (interrupt.active()) {
+            const std::size_t fed = bars_fed_ + begin;
+            if (fed < warm_at && fed + m > warm_at) m = warm_at - fed;
+            if (fed == warm_at) step = m = std::min<std::size_t>(m, 1);
+        }
+        const auto started = std::chrono::steady_clock::now();
         const CandleColumns part{
             .size = m,
             .time = bars.time != nullptr ? bars.time + begin : nullptr,
@@ -192,11 +221,17 @@ void FeatureSet::feed_many(const CandleColumns& bars, std::int64_t first_positio
             .volume = bars.volume != nullptr ? bars.volume + begin : nullptr,
         };
         for (std::size_t e = 0; e < evaluators_.size(); ++e) {
-            evaluators_[e].evaluator->update_many(
-                part, BatchOutput{.values = out[e].values.data(), .has_value = out[e].has.data(),
-                                  .fields = out[e].field_out.data()});
+            evaluators_[e].evaluator->update_many(part, BatchOutput{.values = out[e].values.data(),
+                                                                    .has_value = out[e].has.data(),
+                                                                    .fields = out[e].field_out.data()});
         }
         last = m - 1;
+        if (interrupt.active()) {
+            if (interrupt.poll_now()) return false;
+            const auto took = std::chrono::steady_clock::now() - started;
+            if (took < std::chrono::milliseconds(2) && step < chunk) step = std::min(chunk, 2 * step);
+            if (took > std::chrono::milliseconds(10) && step > 1) step /= 2;
+        }
         if (rows == nullptr || never) continue;
         for (std::size_t r = 0; r < m; ++r) {
             bool usable = true;
@@ -207,10 +242,17 @@ void FeatureSet::feed_many(const CandleColumns& bars, std::int64_t first_positio
                 const Column& col = columns_[c];
                 double v = 0.0;
                 switch (col.source) {
-                    case Column::Source::Price: v = price_at(bars, begin + r, col.price); break;
-                    case Column::Source::Value: v = out[col.evaluator].values[r]; break;
-                    case Column::Source::Field: v = out[col.evaluator].fields[col.field * chunk + r]; break;
-                    case Column::Source::Never: break;
+                    case Column::Source::Price:
+                        v = price_at(bars, begin + r, col.price);
+                        break;
+                    case Column::Source::Value:
+                        v = out[col.evaluator].values[r];
+                        break;
+                    case Column::Source::Field:
+                        v = out[col.evaluator].fields[col.field * chunk + r];
+                        break;
+                    case Column::Source::Never:
+                        break;
                 }
                 rows->columns[c].push_back(v);
             }
@@ -229,6 +271,8 @@ void FeatureSet::feed_many(const CandleColumns& bars, std::int64_t first_positio
                    .close = bars.close[n - 1],
                    .volume = column_at(bars.volume, n - 1)};
     fed_ = true;
+    bars_fed_ += n;
+    return true;
 }
 
 }  // namespace plenko

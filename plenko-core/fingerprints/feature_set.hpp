@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "plenko-core/commands/interrupt.hpp"
+
 #include "indicators/core/candle.hpp"
 #include "indicators/core/evaluator.hpp"
 #include "indicators/core/expected.hpp"
@@ -63,7 +65,10 @@ public:
     // appends each usable row to `rows` (when given) with position
     // first_position + its offset in `bars`. Each evaluator runs its batch
     // path over chunks of candles: one virtual call per chunk, not per bar.
-    void feed_many(const CandleColumns& bars, std::int64_t first_position, RowColumns* rows);
+    // Returns false when `interrupt` stopped it part way (the evaluators and
+    // rows are then part fed: throw them away).
+    bool feed_many(const CandleColumns& bars, std::int64_t first_position, RowColumns* rows,
+                   Interrupt& interrupt = never_interrupted());
 
     std::size_t width() const { return columns_.size(); }
 
@@ -82,6 +87,7 @@ private:
     std::vector<Column> columns_;
     Candle last_{};
     bool fed_ = false;
+    std::size_t bars_fed_ = 0;  // candles fed so far, by either road
 };
 
 }  // namespace plenko

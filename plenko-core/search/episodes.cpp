@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "indicators/blocks/total_order.hpp"
-
 namespace plenko {
 
 namespace {
@@ -23,10 +21,6 @@ void BestOf::offer(const Ranked& r) {
         heap_.back() = r;
         std::push_heap(heap_.begin(), heap_.end(), worse);
     }
-}
-
-void BestOf::offer(double similarity, std::int64_t end, std::size_t index) {
-    offer(Ranked{RankKey{total_order_key(similarity), end, index}, similarity});
 }
 
 void BestOf::merge(BestOf& other) {

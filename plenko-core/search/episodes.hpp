@@ -8,10 +8,12 @@
 // best entries of a union are the best of the best of each part: pieces of a
 // scan can each keep their own and be merged afterwards.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "indicators/blocks/total_order.hpp"
 #include "plenko-core/search/search.hpp"
 
 namespace plenko {
@@ -24,9 +26,22 @@ struct Ranked {
 // Keeps the best `keep` entries offered, in memory of that size.
 class BestOf {
 public:
-    explicit BestOf(std::size_t keep = 0) : keep_(keep) { heap_.reserve(keep); }
+    explicit BestOf(std::size_t keep = 0) : keep_(keep) {
+        // A huge k grows the heap as entries arrive instead of up front.
+        heap_.reserve(std::min<std::size_t>(keep, 4096));
+    }
 
-    void offer(double similarity, std::int64_t end, std::size_t index);
+    void offer(double similarity, std::int64_t end, std::size_t index) {
+        const std::int64_t key = total_order_key(similarity);
+        // Most entries of a long scan rank below the worst one kept.
+        if (heap_.size() == keep_ && (keep_ == 0 || key < heap_.front().key.similarity)) return;
+        offer(Ranked{RankKey{key, end, index}, similarity});
+    }
+    std::size_t keep() const { return keep_; }
+    bool full() const { return heap_.size() == keep_; }
+    // The similarity key of the worst entry kept: once full(), an entry of a
+    // smaller key can no longer enter. The smallest key before then.
+    std::int64_t entry_key() const { return full() && keep_ > 0 ? heap_.front().key.similarity : INT64_MIN; }
     // Moves `other`'s entries in.
     void merge(BestOf& other);
     // The entries, best first; leaves this empty.

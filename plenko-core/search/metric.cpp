@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "plenko-core/search/lanes.hpp"
 
@@ -15,9 +14,8 @@ using lanes::Pair;
 
 // Stored fingerprints scored side by side, two per Pair; each lane is one
 // fingerprint with its own accumulators.
-constexpr std::size_t kPairs = 4;
-constexpr std::size_t kLanes = 2 * kPairs;
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr std::size_t kPairs = kScoreLanes / 2;
+constexpr std::size_t kSumPairs = kSumLanes / 2;
 
 // std::trunc without a library call: below 2^52 in magnitude the value
 // truncates through a 64-bit integer exactly (the sign kept for -0.0);
@@ -32,103 +30,55 @@ double cosine_similarity_of(double cos) {
     return std::fabs(cos) <= 8.988465674311579e307 ? (cos + 1.0) * 0.5 : cos * 0.5 + 0.5;
 }
 
-double distance_similarity(double d) { return 1.0 / (d + 1.0); }
+using Mask = std::int64_t __attribute__((vector_size(16)));
 
-struct Group {
-    const double* c[kLanes];
-    double root_norm[kLanes];
-    std::size_t count;  // real lanes; the others repeat the last one
-};
-
-Group make_group(const StoredView& s, std::size_t first, std::size_t count) {
-    Group g{};
-    g.count = count;
-    for (std::size_t l = 0; l < kLanes; ++l) {
-        const std::size_t i = first + std::min(l, count - 1);
-        g.c[l] = s.values + i * s.dim;
-        g.root_norm[l] = s.root_norms ? s.root_norms[i] : 0.0;
-    }
-    return g;
+inline Pair load_pair(const double* p) {
+    Pair v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
 }
 
-inline Pair pair_at(const Group& g, std::size_t p, std::size_t m) { return Pair{g.c[2 * p][m], g.c[2 * p + 1][m]}; }
-
-void cosine_group(const PreparedQuery& q, const Group& g, std::size_t dim, double* sim) {
-    Pair dot[kPairs] = {};
-    const double* qv = q.values.data();
-    for (std::size_t m = 0; m < dim; ++m) {
-        const Pair a = lanes::splat(qv[m]);
-        for (std::size_t p = 0; p < kPairs; ++p) dot[p] += a * pair_at(g, p, m);
+// Σ term(q[m], c_l[m]) over m = 0 .. dim - 1 for kSumLanes fingerprints c_l,
+// each lane adding its own terms in index order: lane pairs are loaded two
+// values at a time and transposed (fingerprints a, b: {a[m], b[m]} and
+// {a[m+1], b[m+1]}), and 8 independent sums keep the adder busy.
+template <class Term>
+void lane_sums(const double* q, const double* const* c, std::size_t dim, Pair* acc, Term term) {
+    for (std::size_t p = 0; p < kSumPairs; ++p) acc[p] = Pair{};
+    std::size_t m = 0;
+    for (; m + 2 <= dim; m += 2) {
+        const Pair a0 = lanes::splat(q[m]), a1 = lanes::splat(q[m + 1]);
+        for (std::size_t p = 0; p < kSumPairs; ++p) {
+            const Pair x = load_pair(c[2 * p] + m), y = load_pair(c[2 * p + 1] + m);
+            acc[p] = term(acc[p], a0, __builtin_shuffle(x, y, Mask{0, 2}));
+            acc[p] = term(acc[p], a1, __builtin_shuffle(x, y, Mask{1, 3}));
+        }
     }
-    for (std::size_t l = 0; l < kLanes; ++l) {
-        const double den = q.root_sq * g.root_norm[l];
+    for (; m < dim; ++m) {
+        const Pair a = lanes::splat(q[m]);
+        for (std::size_t p = 0; p < kSumPairs; ++p) acc[p] = term(acc[p], a, Pair{c[2 * p][m], c[2 * p + 1][m]});
+    }
+}
+
+void cosine_group(const PreparedQuery& q, const double* const* c, const double* root_norm, std::size_t dim,
+                  double* sim) {
+    Pair dot[kSumPairs];
+    lane_sums(q.values.data(), c, dim, dot, [](Pair acc, Pair a, Pair b) { return acc + a * b; });
+    for (std::size_t l = 0; l < kSumLanes; ++l) {
+        const double den = q.root_sq * root_norm[l];
         const double cos = den == 0.0 ? 0.0 : dot[l / 2][l % 2] / den;
         sim[l] = cosine_similarity_of(cos);
     }
 }
 
-void euclid_group(const PreparedQuery& q, const Group& g, std::size_t dim, double* sim) {
-    Pair acc[kPairs] = {};
-    const double* qv = q.values.data();
-    for (std::size_t m = 0; m < dim; ++m) {
-        const Pair a = lanes::splat(qv[m]);
-        for (std::size_t p = 0; p < kPairs; ++p) {
-            const Pair d = a - pair_at(g, p, m);
-            acc[p] += d * d;
-        }
-    }
-    for (std::size_t p = 0; p < kPairs; ++p) {
+void euclid_group(const PreparedQuery& q, const double* const* c, std::size_t dim, double* sim) {
+    Pair acc[kSumPairs];
+    lane_sums(q.values.data(), c, dim, acc, [](Pair sum, Pair a, Pair b) {
+        const Pair d = a - b;
+        return sum + d * d;
+    });
+    for (std::size_t p = 0; p < kSumPairs; ++p) {
         const Pair d = lanes::sqrt(acc[p]);
-        sim[2 * p] = distance_similarity(d[0]);
-        sim[2 * p + 1] = distance_similarity(d[1]);
-    }
-}
-
-// Dynamic time warping over the window's steps, row by row: a cell needs only
-// its upper, left and upper-left neighbours, so two rows give the same
-// results as the whole matrix.
-void dtw_group(const PreparedQuery& q, const Group& g, std::size_t dim, DtwScratch& s, double* sim) {
-    const std::size_t w = q.window;
-    const std::size_t len = std::min(q.step_len, dim / w);
-    Pair* stored = s.lanes.data();
-    for (std::size_t x = 0; x < len * w; ++x)
-        for (std::size_t p = 0; p < kPairs; ++p) stored[x * kPairs + p] = pair_at(g, p, x);
-    Pair* cost = s.cost.data();
-    Pair* prev = s.prev.data();
-    Pair* cur = s.cur.data();
-    const Pair inf = lanes::splat(kInf);
-    const std::size_t row = w * kPairs;
-    for (std::size_t j = 0; j < w; ++j) {
-        // Local costs of row j: element m of step k sits at m * w + k.
-        std::fill(cost, cost + row, Pair{});
-        const double* a = q.steps.data() + j * q.step_len;
-        for (std::size_t m = 0; m < len; ++m) {
-            const Pair am = lanes::splat(a[m]);
-            const Pair* b = stored + m * row;
-            for (std::size_t x = 0; x < row; ++x) {
-                const Pair d = am - b[x];
-                cost[x] += d * d;
-            }
-        }
-        for (std::size_t x = 0; x < row; ++x) cost[x] = lanes::sqrt(cost[x]);
-
-        // Cells are +0.0 or more, +inf or NaN, never -0.0, so the smallest
-        // non-NaN predecessor is the same whichever order they are taken
-        // in; taking the left one last keeps it off most of the chain.
-        if (j == 0) {
-            for (std::size_t p = 0; p < kPairs; ++p) cur[p] = cost[p] + 0.0;
-            for (std::size_t x = kPairs; x < row; ++x) cur[x] = cost[x] + lanes::smaller(inf, cur[x - kPairs]);
-        } else {
-            for (std::size_t p = 0; p < kPairs; ++p) cur[p] = cost[p] + lanes::smaller(inf, prev[p]);
-            for (std::size_t x = kPairs; x < row; ++x) {
-                const Pair up_diag = lanes::smaller(lanes::smaller(inf, prev[x]), prev[x - kPairs]);
-                cur[x] = cost[x] + lanes::smaller(up_diag, cur[x - kPairs]);
-            }
-        }
-        std::swap(prev, cur);
-    }
-    for (std::size_t p = 0; p < kPairs; ++p) {
-        const Pair d = prev[(w - 1) * kPairs + p];
         sim[2 * p] = distance_similarity(d[0]);
         sim[2 * p + 1] = distance_similarity(d[1]);
     }
@@ -152,6 +102,9 @@ PreparedQuery prepare_query(Metric metric, std::vector<double> values, std::size
     q.metric = metric;
     q.window = window;
     q.values = std::move(values);
+    q.finite = std::all_of(q.values.begin(), q.values.end(), [](double v) { return std::isfinite(v); });
+    q.plain = std::all_of(q.values.begin(), q.values.end(),
+                          [](double v) { return v == 0.0 || (std::fabs(v) >= 0x1p-450 && std::fabs(v) < 0x1p509); });
     if (metric == Metric::Cosine) q.root_sq = root_sum_squares(q.values);
     if (metric == Metric::Dtw) {
         // Step i holds every feature's value at window position i.
@@ -169,21 +122,29 @@ void DtwScratch::fit(std::size_t dim, std::size_t window) {
         cost.resize(window * kPairs);
         prev.resize(window * kPairs);
         cur.resize(window * kPairs);
+        bounds.resize(window * kPairs);
     }
+    if (window <= kMatrixWindow && matrix.size() < window * window * kPairs) matrix.resize(window * window * kPairs);
 }
 
-void score_range(const PreparedQuery& query, const StoredView& stored, std::size_t begin, std::size_t end,
-                 double* out, DtwScratch& scratch) {
-    double sim[kLanes];
-    for (std::size_t i = begin; i < end; i += kLanes) {
-        const Group g = make_group(stored, i, std::min(kLanes, end - i));
-        switch (query.metric) {
-            case Metric::Cosine: cosine_group(query, g, stored.dim, sim); break;
-            case Metric::Euclid: euclid_group(query, g, stored.dim, sim); break;
-            case Metric::Dtw: dtw_group(query, g, stored.dim, scratch, sim); break;
-        }
-        for (std::size_t l = 0; l < g.count; ++l) out[i + l] = round_similarity(sim[l]);
+void group_starts(const StoredView& stored, std::size_t first, std::size_t count, const double** starts) {
+    for (std::size_t l = 0; l < kScoreLanes; ++l)
+        starts[l] = stored.values + (first + std::min(l, count - 1)) * stored.dim;
+}
+
+void similarity_group(const PreparedQuery& query, const StoredView& stored, std::size_t first, std::size_t count,
+                      double* similarity) {
+    const double* c[kSumLanes];
+    for (std::size_t l = 0; l < kSumLanes; ++l) c[l] = stored.values + (first + std::min(l, count - 1)) * stored.dim;
+    double sim[kSumLanes];
+    if (query.metric == Metric::Cosine) {
+        double root_norm[kSumLanes];
+        for (std::size_t l = 0; l < kSumLanes; ++l) root_norm[l] = stored.root_norms[first + std::min(l, count - 1)];
+        cosine_group(query, c, root_norm, stored.dim, sim);
+    } else {
+        euclid_group(query, c, stored.dim, sim);
     }
+    std::copy_n(sim, count, similarity);
 }
 
 }  // namespace plenko

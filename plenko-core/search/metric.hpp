@@ -16,6 +16,9 @@ namespace plenko {
 // Rounds to 8 decimals, halves away from zero; NaN stays NaN.
 double round_similarity(double s);
 
+// The similarity of a distance: 1 / (d + 1).
+inline double distance_similarity(double d) { return 1.0 / (d + 1.0); }
+
 // √(Σ v[m]²): the cosine norm, computed once per stored fingerprint at build
 // time and once per query.
 double root_sum_squares(std::span<const double> v);
@@ -25,6 +28,8 @@ struct PreparedQuery {
     Metric metric = Metric::Cosine;
     std::size_t window = 1;
     std::vector<double> values;
+    bool finite = true;         // no NaN or infinity among the values
+    bool plain = true;          // every value 0 or of magnitude in [2^-450, 2^509)
     double root_sq = 0.0;       // cosine
     std::vector<double> steps;  // dtw: window steps of step_len values, oldest first
     std::size_t step_len = 0;
@@ -40,19 +45,30 @@ struct StoredView {
     const double* root_norms = nullptr;
 };
 
+// Stored fingerprints scored side by side: by dtw, and by cosine and euclid.
+inline constexpr std::size_t kScoreLanes = 8;
+inline constexpr std::size_t kSumLanes = 16;
+
 // Working rows of the dtw measure: two matrix rows instead of the whole
 // matrix. One per thread; sized for the largest window on first use.
 struct DtwScratch {
     using Pair = double __attribute__((vector_size(16)));  // as lanes::Pair
-    std::vector<Pair> lanes;  // stored values, interleaved by lane
-    std::vector<Pair> cost;   // one row of local costs
+    std::vector<Pair> lanes;                               // stored values, interleaved by lane
+    std::vector<Pair> cost;                                // one row of local costs
     std::vector<Pair> prev, cur;
+    std::vector<Pair> matrix;  // every local cost, for windows up to kMatrixWindow
+    std::vector<Pair> bounds;  // per row: the least local cost of each later row
+    static constexpr std::size_t kMatrixWindow = 128;
     void fit(std::size_t dim, std::size_t window);
 };
 
-// Writes the rounded similarity of stored fingerprints [begin, end) to
-// out[begin .. end). The query and the stored fingerprints have `dim` values.
-void score_range(const PreparedQuery& query, const StoredView& stored, std::size_t begin, std::size_t end,
-                 double* out, DtwScratch& scratch);
+// The similarities, not yet rounded, of the `count` (1 .. kSumLanes)
+// stored fingerprints from `first` under cosine or euclid.
+void similarity_group(const PreparedQuery& query, const StoredView& stored, std::size_t first, std::size_t count,
+                      double* similarity);
+
+// The `kScoreLanes` fingerprint starts of the group from `first`: lanes past
+// `count` repeat the last fingerprint.
+void group_starts(const StoredView& stored, std::size_t first, std::size_t count, const double** starts);
 
 }  // namespace plenko

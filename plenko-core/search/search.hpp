@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "indicators/core/candle.hpp"
 #include "indicators/blocks/total_order.hpp"
+#include "indicators/core/candle.hpp"
 #include "indicators/core/expected.hpp"
 #include "plenko-core/commands/engine_error.hpp"
+#include "plenko-core/commands/interrupt.hpp"
 
 namespace plenko {
 
@@ -37,9 +38,9 @@ struct RankKey {
 };
 bool ranks_before(const RankKey& a, const RankKey& b);
 
-// Fails without an index, for k of 0, for a refused feature, or when the
-// current candles do not fill one window.
+// Fails without an index, for k of 0, for a refused feature, when the
+// current candles do not fill one window, or when `interrupt` stops it.
 Expected<MatchResult, EngineError> match_index(const FingerprintIndex* index, const std::vector<Candle>& current,
-                                               std::uint64_t k);
+                                               std::uint64_t k, Interrupt& interrupt = never_interrupted());
 
 }  // namespace plenko

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -39,8 +40,8 @@ public:
     pid_t owner_pid() const { return owner_pid_; }
     std::size_t size() const { return threads_.size() + 1; }
 
-    void run(std::size_t pieces, std::size_t n,
-             const std::function<void(std::size_t, std::size_t, std::size_t)>& body) {
+    void run(std::size_t pieces, std::size_t n, const std::function<void(std::size_t, std::size_t, std::size_t)>& body,
+             Interrupt* interrupt) {
         std::lock_guard serial(run_mutex_);
         {
             std::lock_guard lock(mutex_);
@@ -55,7 +56,19 @@ public:
         done_ += mine;
         // Closing the job only once no worker holds it keeps a late waker
         // from touching a finished one.
-        finished_.wait(lock, [&] { return done_ == job_.pieces && active_ == 0; });
+        const auto finished = [&] { return done_ == job_.pieces && active_ == 0; };
+        while (!finished()) {
+            if (interrupt == nullptr) {
+                finished_.wait(lock, finished);
+                break;
+            }
+            finished_.wait_for(lock, std::chrono::milliseconds(5), finished);
+            if (finished()) break;
+            // The host's check may take the interpreter lock: not under ours.
+            lock.unlock();
+            interrupt->poll_now();
+            lock.lock();
+        }
         job_ = Job{};
     }
 
@@ -153,7 +166,7 @@ void set_worker_threads(std::size_t n) {
 }
 
 void parallel_for(WorkerPool& pool, std::size_t n, std::size_t min_piece,
-                  const std::function<void(std::size_t, std::size_t, std::size_t)>& body) {
+                  const std::function<void(std::size_t, std::size_t, std::size_t)>& body, Interrupt* interrupt) {
     if (n == 0) return;
     const std::size_t size = pool.size();
     const std::size_t by_size = (n + std::max<std::size_t>(min_piece, 1) - 1) / std::max<std::size_t>(min_piece, 1);
@@ -163,7 +176,7 @@ void parallel_for(WorkerPool& pool, std::size_t n, std::size_t min_piece,
         body(0, 0, n);
         return;
     }
-    pool.run(pieces, n, body);
+    pool.run(pieces, n, body, interrupt);
 }
 
 }  // namespace plenko

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "plenko-core/commands/interrupt.hpp"
+
 namespace plenko {
 
 class WorkerPool;
@@ -17,10 +19,13 @@ WorkerPool& worker_pool();
 // Calls body(slot, begin, end) over disjoint pieces covering [0, n), at most
 // `participants()` of them at the same time; `slot` (below participants())
 // is unique among the pieces running at once, so it can pick per-thread
-// scratch. Pieces hold at least `min_piece` items where n allows. Returns
-// when every piece is done.
+// scratch; slot 0 is always the calling thread. Pieces hold at least
+// `min_piece` items where n allows. Returns when every piece is done. While
+// the calling thread waits for the workers it polls `interrupt` (if given),
+// so that the body, which should check it, can stop early.
 void parallel_for(WorkerPool& pool, std::size_t n, std::size_t min_piece,
-                  const std::function<void(std::size_t slot, std::size_t begin, std::size_t end)>& body);
+                  const std::function<void(std::size_t slot, std::size_t begin, std::size_t end)>& body,
+                  Interrupt* interrupt = nullptr);
 
 std::size_t participants(const WorkerPool& pool);
 

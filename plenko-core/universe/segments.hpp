@@ -35,7 +35,8 @@ public:
     // items [from, to) of the whole, in order.
     template <class Body>
     void visit(std::size_t from, std::size_t to, Body&& body) const {
-        std::size_t i = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), from) - starts_.begin()) - 1;
+        std::size_t i =
+            static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), from) - starts_.begin()) - 1;
         for (; i < segments_.size() && starts_[i] < to; ++i) {
             const Segment& s = segments_[i];
             const std::size_t lo = std::max(from, starts_[i]) - starts_[i];
@@ -52,11 +53,16 @@ private:
 // body(slot, id, begin, end) over every window of the segments, spread over
 // the worker pool in pieces of at least `min_piece` windows where the total
 // allows; `slot` is unique among the pieces running at once.
+// The calling thread polls `interrupt` (if given) while it waits.
 template <class Body>
-void for_each_piece(const Segments& segments, std::size_t min_piece, Body&& body) {
-    parallel_for(worker_pool(), segments.total(), min_piece, [&](std::size_t slot, std::size_t from, std::size_t to) {
-        segments.visit(from, to, [&](std::size_t id, std::size_t begin, std::size_t end) { body(slot, id, begin, end); });
-    });
+void for_each_piece(const Segments& segments, std::size_t min_piece, Body&& body, Interrupt* interrupt = nullptr) {
+    parallel_for(
+        worker_pool(), segments.total(), min_piece,
+        [&](std::size_t slot, std::size_t from, std::size_t to) {
+            segments.visit(from, to,
+                           [&](std::size_t id, std::size_t begin, std::size_t end) { body(slot, id, begin, end); });
+        },
+        interrupt);
 }
 
 }  // namespace plenko

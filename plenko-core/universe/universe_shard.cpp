@@ -1,5 +1,7 @@
 #include "plenko-core/universe/universe_shard.hpp"
 
+#include "plenko-core/search/scan.hpp"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -7,6 +9,7 @@
 #include "plenko-core/schema/spec_value.hpp"
 #include "plenko-core/search/episodes.hpp"
 #include "plenko-core/search/metric.hpp"
+#include "plenko-core/search/scan.hpp"
 #include "plenko-core/search/worker_pool.hpp"
 #include "plenko-core/universe/exact_sum.hpp"
 #include "plenko-core/universe/segments.hpp"
@@ -128,8 +131,10 @@ void UniverseShard::fit(std::span<const SymbolBars> inputs) {
     });
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::size_t id = inputs[i].id;
-        if (id == series_.size()) series_.push_back(std::move(fresh[i]));
-        else series_[id] = std::move(fresh[i]);
+        if (id == series_.size())
+            series_.push_back(std::move(fresh[i]));
+        else
+            series_[id] = std::move(fresh[i]);
     }
     if (uses_index_stats(spec_.normalize)) {
         // The universe's statistics move: the owner sets them again, which
@@ -306,8 +311,10 @@ std::vector<Eligible> UniverseShard::eligible(const ShardQuery& query) const {
                 std::size_t a = 0, b = e.upto;
                 while (a < b) {
                     const std::size_t m = a + (b - a) / 2;
-                    if (end_tick(s, m) < query.span_start) a = m + 1;
-                    else b = m;
+                    if (end_tick(s, m) < query.span_start)
+                        a = m + 1;
+                    else
+                        b = m;
                 }
                 lo = a;
             }
@@ -315,8 +322,10 @@ std::vector<Eligible> UniverseShard::eligible(const ShardQuery& query) const {
                 std::size_t a = lo, b = e.upto;
                 while (a < b) {
                     const std::size_t m = a + (b - a) / 2;
-                    if (start_tick(s, m) <= query.span_end) a = m + 1;
-                    else b = m;
+                    if (start_tick(s, m) <= query.span_end)
+                        a = m + 1;
+                    else
+                        b = m;
                 }
                 hi = a;
             }
@@ -327,7 +336,8 @@ std::vector<Eligible> UniverseShard::eligible(const ShardQuery& query) const {
     return out;
 }
 
-std::vector<ShardHit> UniverseShard::search(const ShardQuery& query, const std::vector<Eligible>& eligible) const {
+std::vector<ShardHit> UniverseShard::search(const ShardQuery& query, const std::vector<Eligible>& eligible,
+                                            Interrupt& interrupt) const {
     std::vector<Segment> pieces;
     for (std::size_t id = 0; id < series_.size(); ++id) {
         const Eligible& e = eligible[id];
@@ -349,21 +359,34 @@ std::vector<ShardHit> UniverseShard::search(const ShardQuery& query, const std::
     const std::size_t keep = candidates_needed(query.k, query.spacing, segments.total());
     std::vector<BestOf> best;
     for (std::size_t i = 0; i < slots; ++i) best.emplace_back(keep);
-    std::vector<std::vector<double>> sims(slots);
+    // Per participant: the end times and ranking indices of the piece it
+    // scans (the scan offers a window under them).
+    std::vector<std::vector<std::int64_t>> ends(slots);
+    std::vector<std::vector<std::size_t>> indices(slots);
+    ScanShare share;
     const bool cosine = spec_.metric == Metric::Cosine;
     const std::size_t work = spec_.metric == Metric::Dtw ? window_ * dim_ : dim_;
-    for_each_piece(segments, min_piece(work), [&](std::size_t slot, std::size_t id, std::size_t begin, std::size_t end) {
-        const Series& s = series_[id];
-        std::vector<double>& out = sims[slot];
-        if (out.size() < end - begin) out.resize(end - begin);
-        const StoredView piece{s.store.at(begin), dim_, cosine ? s.norms.data() + begin : nullptr};
-        score_range(prepared, piece, 0, end - begin, out.data(), scratch[slot]);
-        const std::uint64_t rank = static_cast<std::uint64_t>(query.ranks[id]) << kPositionBits;
-        BestOf& b = best[slot];
-        for (std::size_t n = begin; n < end; ++n)
-            b.offer(out[n - begin], end_tick(s, n),
-                    static_cast<std::size_t>(rank | static_cast<std::uint64_t>(s.rows.positions[n + window_ - 1])));
-    });
+    for_each_piece(
+        segments, min_piece(work),
+        [&](std::size_t slot, std::size_t id, std::size_t begin, std::size_t end) {
+            if (interrupt.stopped()) return;
+            const Series& s = series_[id];
+            std::vector<std::int64_t>& e = ends[slot];
+            std::vector<std::size_t>& x = indices[slot];
+            e.resize(end - begin);
+            x.resize(end - begin);
+            const std::uint64_t rank = static_cast<std::uint64_t>(query.ranks[id]) << kPositionBits;
+            for (std::size_t n = begin; n < end; ++n) {
+                e[n - begin] = end_tick(s, n);
+                x[n - begin] =
+                    static_cast<std::size_t>(rank | static_cast<std::uint64_t>(s.rows.positions[n + window_ - 1]));
+            }
+            const StoredView piece{s.store.at(begin), dim_, cosine ? s.norms.data() + begin : nullptr};
+            scan_best(prepared, piece, 0, end - begin, e.data(), best[slot], share, scratch[slot], interrupt, slot == 0,
+                      x.data());
+        },
+        &interrupt);
+    if (interrupt.stopped()) return {};
     for (std::size_t i = 1; i < slots; ++i) best[0].merge(best[i]);
     const std::vector<Ranked> ranked = best[0].take_sorted();
 
@@ -413,8 +436,10 @@ void UniverseShard::restore(std::size_t id, std::vector<std::int64_t> ticks, Row
     s.norms = std::move(norms);
     s.store.assign_view(fingerprints, fingerprints_of(s.rows.size()));
     s.needs_replay = !s.ticks.empty();
-    if (id == series_.size()) series_.push_back(std::move(s));
-    else series_[id] = std::move(s);
+    if (id == series_.size())
+        series_.push_back(std::move(s));
+    else
+        series_[id] = std::move(s);
 }
 
 }  // namespace plenko

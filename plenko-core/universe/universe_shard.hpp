@@ -52,7 +52,7 @@ struct SymbolBars {
 struct ShardQuery {
     std::vector<double> values;  // normalized
     std::size_t k = 10;
-    std::int64_t spacing = 0;  // kept windows of one symbol end at least this many bars apart
+    std::int64_t spacing = 0;             // kept windows of one symbol end at least this many bars apart
     std::span<const std::int64_t> ranks;  // per symbol: its place in the universe's order of names
     std::optional<std::size_t> own;
     std::int64_t own_last_end = 0;
@@ -112,7 +112,9 @@ public:
 
     std::size_t count(std::size_t id) const { return series_[id].store.count(); }
     std::size_t bar_count(std::size_t id) const { return series_[id].ticks.size(); }
-    std::int64_t end_position(std::size_t id, std::size_t n) const { return series_[id].rows.positions[n + window_ - 1]; }
+    std::int64_t end_position(std::size_t id, std::size_t n) const {
+        return series_[id].rows.positions[n + window_ - 1];
+    }
     std::int64_t start_position(std::size_t id, std::size_t n) const { return series_[id].rows.positions[n]; }
     std::optional<std::size_t> ending_at(std::size_t id, std::int64_t position) const;
     std::size_t ending_through(std::size_t id, std::int64_t position) const;
@@ -122,7 +124,9 @@ public:
     std::vector<Eligible> eligible(const ShardQuery& query) const;
     // The best k distinct episodes of the shard, best first. Needs fresh
     // statistics (not stale()).
-    std::vector<ShardHit> search(const ShardQuery& query, const std::vector<Eligible>& eligible) const;
+    // Empty when `interrupt` stopped it.
+    std::vector<ShardHit> search(const ShardQuery& query, const std::vector<Eligible>& eligible,
+                                 Interrupt& interrupt = never_interrupted()) const;
 
     // State, for saving and restoring.
     const RowColumns& rows(std::size_t id) const { return series_[id].rows; }

@@ -6,6 +6,7 @@ import math
 import numpy as np
 import pytest
 
+from conftest import LATENCY, interrupted
 from tarsel_plenko import indicators
 
 NAMES = set(indicators.names())
@@ -286,3 +287,17 @@ def test_the_package_ships_no_test_hooks():
     package = pathlib.Path(tarsel_plenko.__file__).parent
     assert not list(package.glob("_plenko_testing*"))
     assert not [n for n in dir(_indicators) if "probe" in n or n in {"_midpoint", "_check_period", "_read_param"}]
+
+
+def test_compute_stops_on_sigint_within_a_fraction_of_a_second():
+    # SampleEntropy(2000) costs milliseconds per bar: the whole history
+    # would take many seconds.
+    rng = np.random.default_rng(5)
+    data = {"close": 100.0 + np.cumsum(rng.normal(size=20_000))}
+    raised, latency = interrupted(lambda: indicators.compute("SampleEntropy", [2000, 2, 0.2], data))
+    assert isinstance(raised, KeyboardInterrupt)
+    assert latency < LATENCY, latency
+    raised, latency = interrupted(
+        lambda: indicators.compute_many([("Sma", [5]), ("SampleEntropy", [2000, 2, 0.2])], data))
+    assert isinstance(raised, KeyboardInterrupt)
+    assert latency < LATENCY, latency
