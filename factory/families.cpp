@@ -17,6 +17,7 @@ void register_momentum(FamilyRows& rows);
 void register_pivots(FamilyRows& rows);
 void register_chart_patterns(FamilyRows& rows);
 void register_pair(FamilyRows& rows);
+void register_microstructure(FamilyRows& rows);
 
 void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "statistics"); register_statistics(family); }
@@ -32,6 +33,7 @@ void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "pivots"); register_pivots(family); }
     { FamilyRows family(rows, "chart_patterns"); register_chart_patterns(family); }
     { FamilyRows family(rows, "pair"); register_pair(family); }
+    { FamilyRows family(rows, "microstructure"); register_microstructure(family); }
 }
 
 }  // namespace plenko
