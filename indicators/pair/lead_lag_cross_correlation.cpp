@@ -53,7 +53,7 @@ public:
         const double mx = pair::sequence_mean(w_, [&](std::size_t i) { return xs[i]; });
         for (std::size_t i = 0; i < w_; ++i) dx_[i] = xs[i] - mx;
 
-        double best = correlation_at(0);
+        double best = correlation_at(lags_);  // k = 0
         for (std::size_t lag = 1; lag <= lags_; ++lag) {
             for (const double r : {correlation_at(lags_ - lag), correlation_at(lags_ + lag)}) {
                 if (std::fabs(r) > std::fabs(best)) best = r;

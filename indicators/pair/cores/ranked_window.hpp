@@ -18,9 +18,10 @@ public:
 
     void insert(double value, std::uint64_t arrival) {
         const auto at = std::upper_bound(sorted_.begin(), sorted_.end(), value,
-                                         [](double v, const Entry& e) { return v < e.value; });
-        if (sorted_.size() < n_) detail::reserve_one_more(sorted_, n_);
-        sorted_.insert(at, Entry{value, arrival});
+                                         [](double v, const Entry& e) { return v < e.value; }) -
+                        sorted_.begin();
+        detail::reserve_one_more(sorted_, n_);  // before the insertion point is turned back into an iterator
+        sorted_.insert(sorted_.begin() + at, Entry{value, arrival});
     }
 
     // Removes the entry of that arrival (its value locates it).
