@@ -15,7 +15,6 @@ With 2 and 30 and no flat window the start difference decays geometrically,
 so the two agree to 1e-9 once it has died out; that is what is checked.
 The other members have no TA-Lib counterpart."""
 
-import csv
 import math
 from fractions import Fraction
 from pathlib import Path
@@ -26,9 +25,7 @@ import talib
 
 from tarsel_plenko import indicators
 
-from conftest import DATA_DIR
-MAX_PERIOD = 16777216
-MAX_PERIOD_TEXT = "invalid period: period exceeds the maximum supported window length (see MAX_PERIOD)"
+from conftest import MAX_PERIOD, MAX_PERIOD_TEXT, error_text, load_history
 BIG = 1.7e308
 
 
@@ -47,22 +44,8 @@ def close_candles(closes, volumes):
     return [(c, c, c, c, v) for c, v in zip(closes, volumes)]
 
 
-def error_text(name, params):
-    with pytest.raises(ValueError) as info:
-        indicators.Indicator(name, params)
-    return str(info.value)
 
-
-def load(name):
-    path = DATA_DIR / name
-    if not path.exists():
-        pytest.fail(f"recorded history {path} is missing")
-    with path.open() as f:
-        rows = list(csv.DictReader(f))
-    out = {"time": np.array([int(r["time"]) for r in rows], dtype=np.int64)}
-    for key in ("open", "high", "low", "close", "volume"):
-        out[key] = np.array([float(r[key]) for r in rows], dtype=np.float64)
-    return out
+load = load_history
 
 
 @pytest.fixture(scope="module")

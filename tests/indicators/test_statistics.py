@@ -3,7 +3,6 @@ entropy and long memory, return and risk ratios, drawdowns, labels and the
 calendar members. Values are checked against hand-worked windows, exact
 rational arithmetic or TA-Lib on recorded closes."""
 
-import csv
 import datetime as dt
 import math
 import random
@@ -19,7 +18,7 @@ from tarsel_plenko import indicators
 
 INF = math.inf
 NAN = math.nan
-from conftest import DATA_DIR
+from conftest import HISTORIES, load_history
 
 
 def run(name, params, closes):
@@ -866,15 +865,10 @@ def test_a_huge_period_allocates_nothing_up_front():
 # ---- agreement with TA-Lib on recorded closes --------------------------------
 
 def closes_of(file):
-    path = DATA_DIR / file
-    if not path.exists():
-        pytest.fail(f"recorded history {path} is missing")
-    with path.open() as f:
-        return np.array([float(r["close"]) for r in csv.DictReader(f)], dtype=np.float64)
+    return load_history(file)["close"]
 
 
-DATA_FILES = ["amzn-daily.csv", "btcusd-monthly.csv", "goog-daily.csv", "nvda-daily.csv", "orcl-daily.csv",
-              "solusdt-hourly.csv", "spy-daily.csv", "yhoo-daily.csv"]
+DATA_FILES = sorted(HISTORIES)
 
 
 @pytest.mark.parametrize("file", DATA_FILES)

@@ -9,7 +9,6 @@ ATR / NATR. TA-Lib's ATR starts from the second candle's true range while
 this one includes the first candle's high - low in its seed, so the two are
 compared once the seed has decayed, from bar 25·n on."""
 
-import csv
 import math
 import random
 import resource
@@ -22,12 +21,10 @@ import talib
 
 from tarsel_plenko import indicators
 
-from conftest import DATA_DIR
-DATA_FILES = ["amzn-daily.csv", "btcusd-monthly.csv", "goog-daily.csv", "nvda-daily.csv", "orcl-daily.csv",
-              "solusdt-hourly.csv", "spy-daily.csv", "yhoo-daily.csv"]
-MAX_PERIOD = 16777216
-MAX = "invalid period: period exceeds the maximum supported window length (see MAX_PERIOD)"
-ZERO = "period must be greater than zero"
+from conftest import HISTORIES, MAX_PERIOD, MAX_PERIOD_TEXT, ZERO_PERIOD_TEXT, error_text, load_history
+DATA_FILES = sorted(HISTORIES)
+MAX = MAX_PERIOD_TEXT
+ZERO = ZERO_PERIOD_TEXT
 MULT = "multiplier must be greater than zero"
 DAY = 86_400_000
 I64_MAX = 2**63 - 1
@@ -73,22 +70,8 @@ def fma(a, b, c):
     return float(Fraction(a) * Fraction(b) + Fraction(c))
 
 
-def error_text(name, params):
-    with pytest.raises(ValueError) as info:
-        indicators.Indicator(name, params)
-    return str(info.value)
 
-
-def load(file):
-    path = DATA_DIR / file
-    if not path.exists():
-        pytest.fail(f"recorded history {path} is missing")
-    with path.open() as f:
-        rows = list(csv.DictReader(f))
-    out = {"time": np.array([int(r["time"]) for r in rows], dtype=np.int64)}
-    for key in ("open", "high", "low", "close", "volume"):
-        out[key] = np.array([float(r[key]) for r in rows], dtype=np.float64)
-    return out
+load = load_history
 
 
 def bars_of(data, count=None):
