@@ -14,6 +14,7 @@
 #include "host/common/python_text.hpp"
 #include "host/common/raise.hpp"
 #include "host/indicators/compute.hpp"
+#include "host/indicators/compute_records.hpp"
 #include "host/indicators/indicator_type.hpp"
 #include "host/indicators/values.hpp"
 
@@ -93,6 +94,8 @@ PyObject* describe(PyObject*, PyObject* arg) {
 
 PyObject* compute(PyObject* module, PyObject* args) { return compute_into(module, args); }
 
+PyObject* compute_records(PyObject* module, PyObject* args) { return compute_records_into(module, args); }
+
 PyMethodDef module_methods[] = {
     {"names", names, METH_NOARGS, "names()\n--\n\nEvery indicator name the factory accepts, aliases included, sorted."},
     {"describe", describe, METH_O,
@@ -101,6 +104,10 @@ PyMethodDef module_methods[] = {
     {"_compute", compute, METH_VARARGS,
      "_compute(name, params, time, open, high, low, close, volume, out_value, out_has_value, out_fields)\n--\n\n"
      "Runs a whole history through one evaluator into preallocated arrays."},
+    {"_compute_records", compute_records, METH_VARARGS,
+     "_compute_records(name, params, n, columns, records, out_value, out_has_value, out_fields)\n--\n\n"
+     "Runs n bars of float columns (close, reference, derivatives fields) and per-bar record lists "
+     "(trades, order_book, derivatives, cross_section) through one evaluator into preallocated arrays."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -13,6 +13,28 @@
 Parameters are positional numbers, exactly as in an engine feature; bad
 parameters raise ``ValueError`` with the factory's text, for example
 "invalid parameters for indicator Sma: missing parameter #0".
+
+Some indicators read more than the candle (``describe(name)["input"]``):
+
+- "pair": the close and a second series, the reference (a benchmark or the
+  other leg of a pair): ``Indicator("Beta", [20]).update(close=101.5,
+  reference=4120.0)``; ``compute`` reads a ``reference`` column beside
+  ``close`` (NaN where absent);
+- "trades": the bar's trades, ``trades=[(price, size, is_sell), ...]``
+  oldest first (or dicts with those keys);
+- "trades_and_book": the trades and the mid of ``order_book`` (the close
+  when the book is absent or one-sided);
+- "order_book": ``order_book={"bids": [...], "asks": [...]}``, levels
+  ``(price, quantity)`` (or dicts) best first;
+- "derivatives": ``derivatives={"funding_rate": ..., "mark_price": ...}``
+  (the eleven fields of ``DERIVATIVES_FIELDS``; a field left out reads NaN);
+- "cross_section": ``cross_section=[{"change": ..., "volume": ...,
+  "new_high": False, ...}, ...]``, one dict per instrument.
+
+A wrong type raises ``TypeError`` (a number that is not a real number, a flag
+that is not a bool, a record that is neither a sequence nor a dict); a bad
+value or a missing member raises ``ValueError`` (a tuple of the wrong length,
+an unknown key, a dict without a required key). Numbers pass as given.
 """
 
 from __future__ import annotations
@@ -23,9 +45,35 @@ from typing import Any
 from . import _indicators as _native
 from ._indicators import Indicator
 
-__all__ = ["Indicator", "compute", "describe", "names"]
+__all__ = ["DERIVATIVES_FIELDS", "Indicator", "compute", "describe", "names"]
 
 _PRICE_COLUMNS = ("open", "high", "low", "close")
+
+#: The fields of a derivatives tick, in their fixed order.
+DERIVATIVES_FIELDS = (
+    "funding_rate",
+    "mark_price",
+    "index_price",
+    "future_price",
+    "open_interest",
+    "long_side",
+    "short_side",
+    "taker_buy_volume",
+    "taker_sell_volume",
+    "long_liquidations",
+    "short_liquidations",
+)
+
+# The input kinds fed from the reference column or the record lists rather
+# than from candles, and the per-bar record lists each one reads.
+_RECORD_LISTS = {
+    "pair": (),
+    "derivatives": ("derivatives",),
+    "trades": ("trades",),
+    "trades_and_book": ("trades", "order_book"),
+    "order_book": ("order_book",),
+    "cross_section": ("cross_section",),
+}
 
 
 def names() -> list[str]:
@@ -81,6 +129,29 @@ def compute(name: str, params: Sequence[float], data: Mapping[str, Any] | Any) -
     ``low``, ``close`` and optionally ``volume`` (0.0 when absent). For an
     indicator that reads only the close, ``close`` alone suffices.
 
+    Indicators of the other input kinds read other columns, and the bar count
+    is the common length of the columns given:
+
+    - "pair": ``close`` and ``reference`` (NaN where the reference is
+      absent); the candle columns are ignored;
+    - "trades": ``trades``, one list of trades per bar (``None`` or ``[]``:
+      no trades);
+    - "trades_and_book": ``trades``, and ``order_book`` and ``close`` when
+      given (the close is the reference price without a two-sided book);
+    - "order_book": ``order_book``, one book per bar (``None``: absent;
+      ``{"bids": [], "asks": []}`` is an empty book, which is present);
+    - "derivatives": ``derivatives``, one tick dict per bar (``None``:
+      absent), or float columns named after ``DERIVATIVES_FIELDS`` (fields
+      without a column read NaN; a row whose given fields are all NaN is an
+      absent tick);
+    - "cross_section": ``cross_section``, one list of entry dicts per bar
+      (``None``: absent; ``[]`` is an empty cross-section, which is present).
+
+    Records are converted bar by bar, the one place where ``compute`` does
+    Python work per bar. A missing column the indicator needs raises
+    ``ValueError``; a bad record raises ``TypeError`` or ``ValueError`` as
+    for ``Indicator.update``, naming the record (``data['trades'][12]``).
+
     Returns a dict of float64 arrays: ``"value"`` and one per named output,
     NaN where the bar gave no value, plus ``"has_value"``, a bool array (an
     indicator may yield NaN on purpose, so NaN alone does not mean "none").
@@ -89,6 +160,8 @@ def compute(name: str, params: Sequence[float], data: Mapping[str, Any] | Any) -
 
     info = describe(name)
     params = list(params)
+    if info["input"] in _RECORD_LISTS:
+        return _compute_from_records(np, info, params, data)
     close_only = info["input"] == "close"
     if not _has(data, "close"):
         raise ValueError("data has no 'close' column")
@@ -130,6 +203,68 @@ def compute(name: str, params: Sequence[float], data: Mapping[str, Any] | Any) -
         has_value,
         tuple(fields),
     )
+    out: dict[str, Any] = {"value": value}
+    for field, arr in zip(info["fields"], fields):
+        out[field] = arr
+    out["has_value"] = has_value
+    return out
+
+
+def _record_list(data: Any, key: str, name: str) -> list[Any]:
+    col = _column(data, key)
+    if isinstance(col, (str, bytes, Mapping)) or not hasattr(col, "__iter__"):
+        raise TypeError(f"data[{key!r}] must hold one record per bar (needed by {name})")
+    return list(col)
+
+
+def _compute_from_records(np: Any, info: dict[str, Any], params: list[float], data: Any) -> dict[str, Any]:
+    name, kind = info["name"], info["input"]
+    columns: dict[str, Any] = {}
+    records: dict[str, list[Any]] = {}
+
+    def need(key: str) -> None:
+        if not _has(data, key):
+            raise ValueError(f"data has no {key!r} column (needed by {name})")
+
+    if kind == "pair":
+        need("close")
+        need("reference")
+        columns["close"] = _float_column(np, data, "close")
+        columns["reference"] = _float_column(np, data, "reference")
+    elif kind == "derivatives":
+        tick_columns = [f for f in DERIVATIVES_FIELDS if _has(data, f)]
+        if _has(data, "derivatives") and tick_columns:
+            raise ValueError(f"data has both a 'derivatives' column and field columns {tick_columns}; give one form")
+        if tick_columns:
+            for f in tick_columns:
+                columns[f] = _float_column(np, data, f)
+        else:
+            if not _has(data, "derivatives"):
+                raise ValueError(
+                    f"data has no 'derivatives' column and no derivatives field columns (needed by {name})"
+                )
+            records["derivatives"] = _record_list(data, "derivatives", name)
+    else:
+        lists = _RECORD_LISTS[kind]
+        need(lists[0])
+        for key in lists:
+            if _has(data, key):
+                records[key] = _record_list(data, key, name)
+        if kind == "trades_and_book" and _has(data, "close"):
+            columns["close"] = _float_column(np, data, "close")
+
+    lengths = {k: int(v.shape[0]) for k, v in columns.items()}
+    lengths.update({k: len(v) for k, v in records.items()})
+    first = next(iter(lengths))
+    n = lengths[first]
+    for key, length in lengths.items():
+        if length != n:
+            raise ValueError(f"column {key!r} has {length} rows, {first!r} has {n}")
+
+    value = np.empty(n, dtype=np.float64)
+    has_value = np.zeros(n, dtype=np.bool_)
+    fields = [np.empty(n, dtype=np.float64) for _ in info["fields"]]
+    _native._compute_records(name, params, n, columns, records, value, has_value, tuple(fields))
     out: dict[str, Any] = {"value": value}
     for field, arr in zip(info["fields"], fields):
         out[field] = arr

@@ -24,14 +24,11 @@ BIG = MAX_PERIOD + 1
 
 def run(name, params, bars):
     """(value or None, fields dict) per bar of a fresh indicator fed the bar dicts."""
-    import _plenko_testing as native
-
-    names = indicators.describe(name)["fields"]
-    out, last = [], {}
-    for v, f in native._records_run(name, params, bars):
-        if v is not None:
-            last = dict(zip(names, f))
-        out.append((v, dict(last)))
+    ind = indicators.Indicator(name, params)
+    out = []
+    for bar in bars:
+        v = ind.update(**bar)
+        out.append((v, dict(ind.fields)))
     return out
 
 

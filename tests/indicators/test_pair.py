@@ -24,15 +24,11 @@ BIG = MAX_PERIOD + 1
 
 def stream(name, params, closes, references):
     """(value or None, fields dict) per bar of a fresh indicator fed the pairs."""
-    import _plenko_testing as native
-
-    fields = indicators.describe(name)["fields"]
-    bars = [{"close": c, "reference": r} for c, r in zip(closes, references)]
-    out, last = [], {}
-    for v, f in native._records_run(name, params, bars):
-        if v is not None:
-            last = dict(zip(fields, f))
-        out.append((v, dict(last)))
+    ind = indicators.Indicator(name, params)
+    out = []
+    for c, r in zip(closes, references):
+        v = ind.update(close=c, reference=r)
+        out.append((v, dict(ind.fields)))
     return out
 
 
