@@ -60,7 +60,7 @@ def test_indicator_update_takes_keywords_and_a_default_volume():
     [
         (("x", 1.0, 1.0, 1.0, 1.0), TypeError),
         ((0, "1", 1.0, 1.0, 1.0), TypeError),
-        ((0, 1.0, 1.0, 1.0), TypeError),
+        ((0, 1.0, 1.0, 1.0, 1.0, 0.0, 5.0), TypeError),  # the records are keyword-only
     ],
 )
 def test_indicator_update_argument_errors(args, exc):
