@@ -42,19 +42,35 @@ inline constexpr std::array<std::string_view, 11> kDerivativesFields{
 // The member of a tick by its position in kDerivativesFields.
 double& derivatives_field(DerivativesTick& tick, std::size_t i);
 
+// Where an object was found ("trades[3].is_sell", "data['order_book'][7]
+// ['bids'][0]"), kept as links to the enclosing places and rendered only for
+// the message of a refused object, so converting costs no text.
+struct Where {
+    const Where* up = nullptr;
+    const char* root = nullptr;  // the outermost name
+    Py_ssize_t index = -1;       // [index]
+    std::string_view key{};      // ['key'] of a dict, or .key of a tuple member
+    bool member = false;
+
+    Where item(Py_ssize_t i) const { return Where{this, nullptr, i, {}, false}; }
+    Where in_dict(std::string_view k) const { return Where{this, nullptr, -1, k, false}; }
+    Where in_tuple(std::string_view k) const { return Where{this, nullptr, -1, k, true}; }
+    std::string text() const;
+};
+
 // Storage for one bar's records, reused from bar to bar so that converting
 // a bar allocates only when it holds more entries than any bar before.
 class BarRecords {
 public:
     void clear();
 
-    // Each reads one record; false with a Python exception set. `where`
-    // names the object in messages ("trades", "data['trades'][12]").
-    bool read_reference(PyObject* obj, const std::string& where);
-    bool read_trades(PyObject* obj, const std::string& where);
-    bool read_order_book(PyObject* obj, const std::string& where);
-    bool read_derivatives(PyObject* obj, const std::string& where);
-    bool read_cross_section(PyObject* obj, const std::string& where);
+    // Each reads one record (None or null: absent); false with a Python
+    // exception set. `where` names the object in messages.
+    bool read_reference(PyObject* obj, const Where& where);
+    bool read_trades(PyObject* obj, const Where& where);
+    bool read_order_book(PyObject* obj, const Where& where);
+    bool read_derivatives(PyObject* obj, const Where& where);
+    bool read_cross_section(PyObject* obj, const Where& where);
 
     void set_reference(double v) { reference_ = v; }
     void set_derivatives(const DerivativesTick& d) { derivatives_ = d; }
@@ -81,6 +97,6 @@ private:
 
 // A real number as a double: false with TypeError ("{where} must be a real
 // number, got {type}") otherwise.
-bool real_number(PyObject* obj, const std::string& where, double& out);
+bool real_number(PyObject* obj, const Where& where, double& out);
 
 }  // namespace plenko::host

@@ -1,8 +1,8 @@
 // The batch path of the indicators that read more than the candle: the
-// reference series and the derivatives fields come as float columns, the
-// trades, books, ticks and cross-sections as lists with one record per bar,
-// converted bar by bar (the one place where a history is walked with Python
-// objects in hand).
+// reference series and the derivatives fields come as float columns (run in
+// one call, like the candle path), the trades, books, ticks and
+// cross-sections as lists with one record per bar, converted bar by bar (the
+// one place where a history is walked with Python objects in hand).
 
 #include "host/indicators/compute_records.hpp"
 
@@ -55,10 +55,6 @@ bool record_list(PyObject* records, const char* key, std::size_t n, PyObject*& o
     return true;
 }
 
-std::string at(const char* key, std::size_t i) {
-    return std::string("data['") + key + "'][" + std::to_string(i) + "]";
-}
-
 }  // namespace
 
 // _compute_records(name, params, n, columns: dict, records: dict, out_value, out_has_value, out_fields)
@@ -85,11 +81,9 @@ PyObject* compute_records_into(PyObject*, PyObject* args) {
         if (!column(columns_obj, "close", n, close) || !column(columns_obj, "reference", n, reference)) {
             return nullptr;
         }
-        bool tick_columns = false;
         for (std::size_t k = 0; k < fields_in.size(); ++k) {
             const std::string key(kDerivativesFields[k]);
             if (!column(columns_obj, key.c_str(), n, fields_in[k])) return nullptr;
-            tick_columns = tick_columns || fields_in[k].held();
         }
         PyObject *trades = nullptr, *books = nullptr, *ticks = nullptr, *crosses = nullptr;
         if (!record_list(records_obj, "trades", n, trades) || !record_list(records_obj, "order_book", n, books) ||
@@ -131,28 +125,29 @@ PyObject* compute_records_into(PyObject*, PyObject* args) {
 
         double* const values = out_value.f64_mut();
         auto* const has = static_cast<unsigned char*>(has_view.buf);
+        std::vector<double*> field_out(field_count);
+        for (std::size_t k = 0; k < field_count; ++k) field_out[k] = out_fields[k].f64_mut();
+        if (trades == nullptr && books == nullptr && ticks == nullptr && crosses == nullptr) {
+            // Float columns only: one call, the indicator's loop inlined.
+            RecordColumns cols{.size = n, .close = close.f64(), .reference = reference.f64()};
+            for (std::size_t k = 0; k < fields_in.size(); ++k) cols.derivatives[k] = fields_in[k].f64();
+            ev.update_columns(cols, BatchOutput{.values = values, .has_value = has, .fields = field_out.data()});
+            Py_RETURN_NONE;
+        }
         BarRecords records;
+        const Where trades_at{.root = "data['trades']"};
+        const Where books_at{.root = "data['order_book']"};
+        const Where ticks_at{.root = "data['derivatives']"};
+        const Where crosses_at{.root = "data['cross_section']"};
         for (std::size_t i = 0; i < n; ++i) {
             records.clear();
             const Candle candle{0, kNaN, kNaN, kNaN, close.held() ? close.f64()[i] : kNaN, 0.0};
-            if (reference.held() && !std::isnan(reference.f64()[i])) records.set_reference(reference.f64()[i]);
-            if (tick_columns) {
-                // A row whose given fields are all NaN is an absent tick.
-                DerivativesTick tick;
-                bool any = false;
-                for (std::size_t k = 0; k < fields_in.size(); ++k) {
-                    const double v = fields_in[k].held() ? fields_in[k].f64()[i] : kNaN;
-                    derivatives_field(tick, k) = v;
-                    any = any || !std::isnan(v);
-                }
-                if (any) records.set_derivatives(tick);
-            }
             const auto ii = static_cast<Py_ssize_t>(i);
-            if ((trades != nullptr && !records.read_trades(PyList_GetItem(trades, ii), at("trades", i))) ||
-                (books != nullptr && !records.read_order_book(PyList_GetItem(books, ii), at("order_book", i))) ||
-                (ticks != nullptr && !records.read_derivatives(PyList_GetItem(ticks, ii), at("derivatives", i))) ||
+            if ((trades != nullptr && !records.read_trades(PyList_GetItem(trades, ii), trades_at.item(ii))) ||
+                (books != nullptr && !records.read_order_book(PyList_GetItem(books, ii), books_at.item(ii))) ||
+                (ticks != nullptr && !records.read_derivatives(PyList_GetItem(ticks, ii), ticks_at.item(ii))) ||
                 (crosses != nullptr &&
-                 !records.read_cross_section(PyList_GetItem(crosses, ii), at("cross_section", i)))) {
+                 !records.read_cross_section(PyList_GetItem(crosses, ii), crosses_at.item(ii)))) {
                 return nullptr;
             }
             const auto v = ev.update(records.context(candle));
@@ -160,9 +155,7 @@ PyObject* compute_records_into(PyObject*, PyObject* args) {
             has[i] = v ? 1 : 0;
             if (field_count != 0) {
                 const auto fv = ev.field_values();
-                for (std::size_t k = 0; k < field_count; ++k) {
-                    out_fields[k].f64_mut()[i] = v && k < fv.size() ? fv[k] : kNaN;
-                }
+                for (std::size_t k = 0; k < field_count; ++k) field_out[k][i] = v && k < fv.size() ? fv[k] : kNaN;
             }
         }
         Py_RETURN_NONE;

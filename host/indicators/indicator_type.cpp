@@ -92,10 +92,11 @@ PyObject* indicator_update(PyObject* self, PyObject* args, PyObject* kwargs) {
     return guarded([&]() -> PyObject* {
         BarRecords& records = *obj->records;
         records.clear();
-        if (!records.read_reference(reference, "reference") || !records.read_trades(trades, "trades") ||
-            !records.read_order_book(order_book, "order_book") ||
-            !records.read_derivatives(derivatives, "derivatives") ||
-            !records.read_cross_section(cross_section, "cross_section")) {
+        if (!records.read_reference(reference, Where{.root = "reference"}) ||
+            !records.read_trades(trades, Where{.root = "trades"}) ||
+            !records.read_order_book(order_book, Where{.root = "order_book"}) ||
+            !records.read_derivatives(derivatives, Where{.root = "derivatives"}) ||
+            !records.read_cross_section(cross_section, Where{.root = "cross_section"})) {
             return nullptr;
         }
         const auto v = obj->evaluator->update(records.context(c));

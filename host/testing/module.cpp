@@ -7,7 +7,6 @@
 #include "host/testing/cycle_probes.hpp"
 #include "host/testing/engine_runner.hpp"
 #include "host/testing/probes.hpp"
-#include "host/testing/records_probes.hpp"
 
 namespace plenko::host {
 
@@ -16,7 +15,6 @@ namespace {
 int module_exec(PyObject* module) {
     if (PyModule_AddFunctions(module, probe_methods()) < 0) return -1;
     if (PyModule_AddFunctions(module, cycle_probe_methods()) < 0) return -1;
-    if (PyModule_AddFunctions(module, records_probe_methods()) < 0) return -1;
     return PyModule_AddFunctions(module, engine_runner_methods());
 }
 
