@@ -3,7 +3,8 @@
     python bench/run.py                      # every indicator family
     python bench/run.py momentum trend       # some families
     python bench/run.py --bars 1000000 --repeat 15 --markdown
-    python bench/run.py decode | index | match | analog [options]   # the engine's areas
+    python bench/run.py decode | index | match | analog | universe [options]   # the engine's areas
+    python bench/run.py streaming [options]  # Indicator.update per bar vs TA-Lib stream, talipp
 
 
 Indicator cases run `indicators.compute` over a recorded history tiled to
@@ -63,16 +64,17 @@ def fmt_ms(t):
     return "" if t is None else f"{t * 1e3:.2f}"
 
 
-ENGINE_AREAS = ("decode", "index", "match", "analog")
+# Areas with their own driver: the engine's, and streaming indicators.
+AREAS = ("decode", "index", "match", "analog", "universe", "streaming")
 
 
 def main():
-    if len(sys.argv) > 1 and sys.argv[1] in ENGINE_AREAS:
+    if len(sys.argv) > 1 and sys.argv[1] in AREAS:
         importlib.import_module(f"areas.{sys.argv[1]}").main(sys.argv[2:])
         return
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("areas", nargs="*",
-                    help=f"families among: {', '.join(families())}; or one of {', '.join(ENGINE_AREAS)}")
+                    help=f"families among: {', '.join(families())}; or one of {', '.join(AREAS)}")
     ap.add_argument("--bars", type=int, default=1_000_000)
     ap.add_argument("--repeat", type=int, default=15)
     ap.add_argument("--markdown", action="store_true", help="print a table for the README")

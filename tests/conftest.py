@@ -115,3 +115,23 @@ def solusdt():
 @pytest.fixture(scope="session")
 def all_histories():
     return {name: load_history(name) for name in HISTORIES}
+
+
+def random_walks(symbols, bars, seed=0, start="2001-01-02", freq="D"):
+    """A generated universe: symbol -> DataFrame of a geometric random walk
+    (open, high, low, close, volume; a DatetimeIndex), lengths varying
+    around `bars` so that symbols end at different times."""
+    import pandas as pd
+
+    rng = np.random.default_rng(seed)
+    out = {}
+    for i in range(symbols):
+        n = bars - (i * 7) % max(1, bars // 5)
+        close = 50.0 * np.exp(np.cumsum(rng.normal(0.0, 0.012, n)))
+        spread = np.abs(rng.normal(0.0, 0.004, n))
+        times = pd.date_range(start, periods=n, freq=freq, name="time")
+        out[f"SYM{i:04d}"] = pd.DataFrame({
+            "open": close * (1 + rng.normal(0.0, 0.002, n)), "high": close * (1 + spread),
+            "low": close * (1 - spread), "close": close, "volume": rng.integers(1_000, 100_000, n).astype(float),
+        }, index=times)
+    return out

@@ -9,8 +9,29 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace plenko::host {
+
+// Arrays made over foreign bytes (np.frombuffer at an odd offset, a pickled
+// buffer) need not be 8-byte aligned, and reading such memory as numbers is
+// undefined: a read-only view of 8-byte items is copied once into `copy`, a
+// writable one is refused with ValueError. Sets `data` to the memory to use.
+inline bool point_at_aligned(const Py_buffer& view, bool writable, const char* what,
+                             std::vector<std::uint64_t>& copy, void*& data) {
+    if (view.itemsize != 8 || reinterpret_cast<std::uintptr_t>(view.buf) % 8 == 0) {
+        data = view.buf;
+        return true;
+    }
+    if (writable) {
+        PyErr_Format(PyExc_ValueError, "%s must be aligned to 8 bytes", what);
+        return false;
+    }
+    copy.resize(static_cast<std::size_t>(view.len) / 8);
+    std::memcpy(copy.data(), view.buf, static_cast<std::size_t>(view.len));
+    data = copy.data();
+    return true;
+}
 
 class HeldBuffer {
 public:
@@ -40,6 +61,10 @@ public:
             release();
             return false;
         }
+        if (!point_at_aligned(view_, writable, what, aligned_, data_)) {
+            release();
+            return false;
+        }
         return true;
     }
 
@@ -50,18 +75,21 @@ public:
 
     bool held() const { return held_; }
     std::size_t size() const { return held_ ? static_cast<std::size_t>(view_.len / 8) : 0; }
-    const double* f64() const { return held_ ? static_cast<const double*>(view_.buf) : nullptr; }
-    double* f64_mut() const { return held_ ? static_cast<double*>(view_.buf) : nullptr; }
-    const std::int64_t* i64() const { return held_ ? static_cast<const std::int64_t*>(view_.buf) : nullptr; }
-    std::int64_t* i64_mut() const { return held_ ? static_cast<std::int64_t*>(view_.buf) : nullptr; }
+    const double* f64() const { return held_ ? static_cast<const double*>(data_) : nullptr; }
+    double* f64_mut() const { return held_ ? static_cast<double*>(data_) : nullptr; }
+    const std::int64_t* i64() const { return held_ ? static_cast<const std::int64_t*>(data_) : nullptr; }
+    std::int64_t* i64_mut() const { return held_ ? static_cast<std::int64_t*>(data_) : nullptr; }
 
     void release() {
         if (held_) PyBuffer_Release(&view_);
         held_ = false;
+        data_ = nullptr;
     }
 
 private:
     Py_buffer view_{};
+    void* data_ = nullptr;
+    std::vector<std::uint64_t> aligned_;  // the copy of a misaligned read-only view
     bool held_ = false;
 };
 

@@ -22,6 +22,7 @@ bool build_by_name(PyObject* name_obj, PyObject* params_obj, BuiltIndicator& out
     const IndicatorRow* row = find_row(name);
     out.evaluator = std::move(*built);
     out.name = row != nullptr ? std::string(row->name) : name;
+    out.input = row != nullptr ? row->input : InputKind::Close;
     return true;
 }
 

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "indicators/core/evaluator.hpp"
+#include "indicators/core/input_kind.hpp"
 
 namespace plenko::host {
 
 struct BuiltIndicator {
     std::unique_ptr<Evaluator> evaluator;
     std::string name;  // the registered name (an alias resolved to its target)
+    InputKind input = InputKind::Close;
 };
 
 // False with a Python exception set when it cannot be built.

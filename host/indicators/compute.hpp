@@ -8,4 +8,8 @@ namespace plenko::host {
 
 PyObject* compute_into(PyObject* module, PyObject* args);
 
+// Several indicators over one history: the bars are checked once per block
+// for all of them.
+PyObject* compute_many_into(PyObject* module, PyObject* args);
+
 }  // namespace plenko::host

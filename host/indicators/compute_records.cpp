@@ -15,6 +15,7 @@
 
 #include "host/common/bar_records.hpp"
 #include "host/common/buffer.hpp"
+#include "host/common/gil_released.hpp"
 #include "host/common/guarded.hpp"
 #include "host/indicators/build_by_name.hpp"
 #include "indicators/core/candle.hpp"
@@ -128,9 +129,11 @@ PyObject* compute_records_into(PyObject*, PyObject* args) {
         std::vector<double*> field_out(field_count);
         for (std::size_t k = 0; k < field_count; ++k) field_out[k] = out_fields[k].f64_mut();
         if (trades == nullptr && books == nullptr && ticks == nullptr && crosses == nullptr) {
-            // Float columns only: one call, the indicator's loop inlined.
+            // Float columns only: one call, the indicator's loop inlined,
+            // without the interpreter lock (the buffers stay held).
             RecordColumns cols{.size = n, .close = close.f64(), .reference = reference.f64()};
             for (std::size_t k = 0; k < fields_in.size(); ++k) cols.derivatives[k] = fields_in[k].f64();
+            GilReleased released;
             ev.update_columns(cols, BatchOutput{.values = values, .has_value = has, .fields = field_out.data()});
             Py_RETURN_NONE;
         }

@@ -69,34 +69,73 @@ void indicator_dealloc(PyObject* self) {
 
 // update(time=0, open=nan, high=nan, low=nan, close=nan, volume=0.0, *,
 //        reference=None, trades=(), order_book=None, derivatives=None,
-//        cross_section=None)
-PyObject* indicator_update(PyObject* self, PyObject* args, PyObject* kwargs) {
-    static const char* kwlist[] = {"time",      "open",   "high",       "low",         "close",
-                                   "volume",    "reference", "trades", "order_book", "derivatives",
-                                   "cross_section", nullptr};
+//        cross_section=None), called once per bar: parsed by hand from the
+// vectorcall arguments, without building an argument tuple, a keyword dict
+// or a format string parse per call.
+constexpr const char* kUpdateArgs[] = {"time",      "open",   "high",       "low",         "close",        "volume",
+                                       "reference", "trades", "order_book", "derivatives", "cross_section"};
+constexpr Py_ssize_t kUpdateArgCount = 11;
+constexpr Py_ssize_t kUpdatePositional = 6;  // the candle; the records are keyword-only
+
+// The argument objects in parameter order (null when not given); false with
+// a TypeError set, worded as Python words its own.
+bool update_arguments(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                      PyObject* (&slots)[kUpdateArgCount]) {
+    if (nargs > kUpdatePositional) {
+        PyErr_Format(PyExc_TypeError, "update() takes at most %zd positional arguments (%zd given)",
+                     kUpdatePositional, nargs);
+        return false;
+    }
+    for (Py_ssize_t i = 0; i < nargs; ++i) slots[i] = args[i];
+    const Py_ssize_t keywords = kwnames != nullptr ? PyTuple_Size(kwnames) : 0;
+    for (Py_ssize_t k = 0; k < keywords; ++k) {
+        PyObject* key = PyTuple_GetItem(kwnames, k);
+        if (key == nullptr) return false;
+        Py_ssize_t at = 0;
+        while (at < kUpdateArgCount && PyUnicode_CompareWithASCIIString(key, kUpdateArgs[at]) != 0) ++at;
+        if (at == kUpdateArgCount) {
+            PyErr_Format(PyExc_TypeError, "update() got an unexpected keyword argument '%U'", key);
+            return false;
+        }
+        if (slots[at] != nullptr) {
+            PyErr_Format(PyExc_TypeError, "update() got multiple values for argument '%s'", kUpdateArgs[at]);
+            return false;
+        }
+        slots[at] = args[nargs + k];
+    }
+    return true;
+}
+
+// A candle member that was given: its value; one that was not keeps the default.
+bool double_of(PyObject* obj, double& out) {
+    if (obj == nullptr) return true;
+    out = PyFloat_AsDouble(obj);
+    return !(out == -1.0 && PyErr_Occurred());
+}
+
+PyObject* indicator_update(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    PyObject* slots[kUpdateArgCount] = {};
+    if (!update_arguments(args, nargs, kwnames, slots)) return nullptr;
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    long long time = 0;
     Candle c{0, nan, nan, nan, nan, 0.0};
-    PyObject* reference = Py_None;
-    PyObject* trades = Py_None;
-    PyObject* order_book = Py_None;
-    PyObject* derivatives = Py_None;
-    PyObject* cross_section = Py_None;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|Lddddd$OOOOO:update", const_cast<char**>(kwlist), &time,
-                                     &c.open, &c.high, &c.low, &c.close, &c.volume, &reference, &trades,
-                                     &order_book, &derivatives, &cross_section)) {
+    if (slots[0] != nullptr) {
+        const long long time = PyLong_AsLongLong(slots[0]);
+        if (time == -1 && PyErr_Occurred()) return nullptr;
+        c.time = static_cast<std::int64_t>(time);
+    }
+    if (!double_of(slots[1], c.open) || !double_of(slots[2], c.high) || !double_of(slots[3], c.low) ||
+        !double_of(slots[4], c.close) || !double_of(slots[5], c.volume)) {
         return nullptr;
     }
-    c.time = static_cast<std::int64_t>(time);
     IndicatorObject* obj = as_obj(self);
     return guarded([&]() -> PyObject* {
         BarRecords& records = *obj->records;
         records.clear();
-        if (!records.read_reference(reference, Where{.root = "reference"}) ||
-            !records.read_trades(trades, Where{.root = "trades"}) ||
-            !records.read_order_book(order_book, Where{.root = "order_book"}) ||
-            !records.read_derivatives(derivatives, Where{.root = "derivatives"}) ||
-            !records.read_cross_section(cross_section, Where{.root = "cross_section"})) {
+        if (!records.read_reference(slots[6], Where{.root = "reference"}) ||
+            !records.read_trades(slots[7], Where{.root = "trades"}) ||
+            !records.read_order_book(slots[8], Where{.root = "order_book"}) ||
+            !records.read_derivatives(slots[9], Where{.root = "derivatives"}) ||
+            !records.read_cross_section(slots[10], Where{.root = "cross_section"})) {
             return nullptr;
         }
         const auto v = obj->evaluator->update(records.context(c));
@@ -153,7 +192,7 @@ PyObject* indicator_repr(PyObject* self) {
 
 PyMethodDef indicator_methods[] = {
     {"update", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(indicator_update)),
-     METH_VARARGS | METH_KEYWORDS,
+     METH_FASTCALL | METH_KEYWORDS,
      "update(time=0, open=nan, high=nan, low=nan, close=nan, volume=0.0, *, reference=None, trades=(), "
      "order_book=None, derivatives=None, cross_section=None)\n--\n\n"
      "Feeds one bar; returns the value for this bar or None.\n\n"

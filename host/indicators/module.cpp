@@ -93,6 +93,7 @@ PyObject* describe(PyObject*, PyObject* arg) {
 }
 
 PyObject* compute(PyObject* module, PyObject* args) { return compute_into(module, args); }
+PyObject* compute_many(PyObject* module, PyObject* args) { return compute_many_into(module, args); }
 
 PyObject* compute_records(PyObject* module, PyObject* args) { return compute_records_into(module, args); }
 
@@ -108,6 +109,10 @@ PyMethodDef module_methods[] = {
      "_compute_records(name, params, n, columns, records, out_value, out_has_value, out_fields)\n--\n\n"
      "Runs n bars of float columns (close, reference, derivatives fields) and per-bar record lists "
      "(trades, order_book, derivatives, cross_section) through one evaluator into preallocated arrays."},
+    {"_compute_many", compute_many, METH_VARARGS,
+     "_compute_many(jobs, time, open, high, low, close, volume)\n--\n\n"
+     "Runs a whole history through several evaluators, each job a tuple (name, params, out_value, "
+     "out_has_value, out_fields); the bars are checked once per block for all of them."},
     {nullptr, nullptr, 0, nullptr},
 };
 

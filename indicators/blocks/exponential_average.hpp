@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+
+#include "indicators/core/batch_run.hpp"
 
 namespace plenko {
 
@@ -25,6 +28,24 @@ public:
         value_ = std::fma(alpha_, x, beta_ * value_);
         return value_;
     }
+
+    // update over x[0..count), each result written to value[i] and has[i].
+    void update_run(const double* x, std::size_t count, double* value, std::uint8_t* has) {
+        std::size_t i = warm_up(
+            count, [&] { return seeded_; }, [&](std::size_t k) { write_result(value, has, k, update(x[k])); });
+        double v = value_;
+        const double a = alpha_;
+        const double b = beta_;
+        for (; i < count; ++i) {
+            v = std::fma(a, x[i], b * v);
+            value[i] = v;
+            has[i] = 1;
+        }
+        value_ = v;
+    }
+
+    // For a batch loop that ran the seeded update on a copy of value().
+    void resume(double value) { value_ = value; }
 
     bool ready() const { return seeded_; }
     double value() const { return value_; }

@@ -58,6 +58,42 @@ public:
         for (std::size_t i = 0; i < s; ++i) f(buf_[i]);
     }
 
+    // A full ring held by a batch loop: its slots, head and length in
+    // registers. exchange(x) is push(x) on a full ring; hand the cursor back
+    // with commit once the loop is done, and push nothing in between.
+    struct Cursor {
+        T* slots;
+        std::size_t head;
+        std::size_t n;
+
+        T exchange(const T& x) {
+            T old = slots[head];
+            slots[head] = x;
+            head = head + 1 == n ? 0 : head + 1;
+            return old;
+        }
+        // Visits the values from the oldest to the newest.
+        template <class F>
+        void for_each(F&& f) const {
+            for (std::size_t i = head; i < n; ++i) f(slots[i]);
+            for (std::size_t i = 0; i < head; ++i) f(slots[i]);
+        }
+    };
+
+    Cursor cursor() { return Cursor{buf_.data(), head_, n_}; }
+
+    // On a full ring: as `count` pushes whose values are never read (the
+    // next n pushes overwrite them), with the head where they would leave it.
+    void skip(std::size_t count) { head_ = (head_ + count % n_) % n_; }
+    // On a full ring: push(x[0]), ..., push(x[count − 1]), storing only the
+    // last n.
+    void push_last(const T* x, std::size_t count) {
+        const std::size_t kept = count < n_ ? count : n_;
+        skip(count - kept);
+        for (std::size_t i = count - kept; i < count; ++i) push(x[i]);
+    }
+    void commit(const Cursor& c) { head_ = c.head; }
+
 private:
     std::size_t start() const { return full() ? head_ : 0; }
 

@@ -58,14 +58,9 @@ public:
     double m2() const { return s2_ / nf_; }
     double m3() const requires(Order == 4) { return s3_ / nf_; }
     double m4() const requires(Order == 4) { return s4_ / nf_; }
-    double mean() const { return constant() ? ring_.newest() : k_ + m1(); }
+    double mean() const { return mean_of(constant(), ring_.newest(), k_, s1_, nf_); }
     // Population variance m2 − m1², clamped below at 0 against rounding.
-    double variance() const {
-        if (constant()) return 0.0;
-        const double a = m1();
-        const double v = m2() - a * a;
-        return v > 0.0 ? v : 0.0;
-    }
+    double variance() const { return variance_of(constant(), s1_, s2_, nf_); }
     double std_dev() const { return std::sqrt(variance()); }
     // Sample variance (S2 − n·m²) / (n − 1) with m = S1 / n; m·m is rounded
     // first and the product with n is fused into the subtraction.
@@ -74,6 +69,108 @@ public:
         const double a = m1();
         const double v = std::fma(-nf_, a * a, s2_) / (nf_ - 1.0);
         return v > 0.0 ? v : 0.0;
+    }
+
+    // The window's mean and variance from its sums (see mean and variance).
+    static double mean_of(bool constant, double newest, double k, double s1, double nf) {
+        return constant ? newest : k + s1 / nf;
+    }
+    static double variance_of(bool constant, double s1, double s2, double nf) {
+        if (constant) return 0.0;
+        const double a = s1 / nf;
+        const double v = s2 / nf - a * a;
+        return v > 0.0 ? v : 0.0;
+    }
+
+    // The state of a full window held by a batch loop, in registers: push(x)
+    // is the class's push once the window is full. Taken with steady(),
+    // handed back with resume(); no push in between.
+    struct Steady {
+        RingWindow<double>::Cursor ring;
+        double nf;
+        double k;
+        double s1, s2, s3, s4;
+        double newest;
+        std::size_t since;
+        std::size_t run;
+
+        [[gnu::always_inline]] void push(double x) {
+            run = x == newest ? (run < ring.n ? run + 1 : run) : 1;
+            newest = x;
+            const double d0 = ring.exchange(x) - k;
+            s1 = s1 - d0;
+            const double d02 = d0 * d0;
+            s2 = s2 - d02;
+            if constexpr (Order == 4) {
+                const double d03 = d02 * d0;
+                s3 = s3 - d03;
+                s4 = s4 - d03 * d0;
+            }
+            const double d = x - k;
+            s1 = s1 + d;
+            const double d2 = d * d;
+            s2 = s2 + d2;
+            if constexpr (Order == 4) {
+                const double d3 = d2 * d;
+                s3 = s3 + d3;
+                s4 = s4 + d3 * d;
+            }
+            if (++since == ring.n) [[unlikely]] {
+                // recentre(), inlined: a call in the loop would keep the
+                // sums in memory.
+                double sum = 0.0;
+                ring.for_each([&](double v) { sum = sum + v; });
+                k = sum / static_cast<double>(ring.n);
+                s1 = s2 = s3 = s4 = 0.0;
+                ring.for_each([&](double v) {
+                    const double e = v - k;
+                    s1 = s1 + e;
+                    const double e2 = e * e;
+                    s2 = s2 + e2;
+                    if constexpr (Order == 4) {
+                        const double e3 = e2 * e;
+                        s3 = s3 + e3;
+                        s4 = s4 + e3 * e;
+                    }
+                });
+                since = 0;
+            }
+        }
+        bool constant() const { return run == ring.n; }
+        double mean() const { return mean_of(constant(), newest, k, s1, nf); }
+        double variance() const { return variance_of(constant(), s1, s2, nf); }
+
+        // The window as a batch loop's finishing pass reads it: a constant
+        // window is written as an exactly flat one (shift = its value,
+        // S1 = −0.0, S2 = 0), for which flat_mean and flat_variance give
+        // what mean and variance give, with no test per value; the pass
+        // can then run in vector lanes.
+        double flat_k() const { return constant() ? newest : k; }
+        double flat_s1() const { return constant() ? -0.0 : s1; }
+        double flat_s2() const { return constant() ? 0.0 : s2; }
+    };
+
+    // mean_of and variance_of of a window that is not constant (see
+    // Steady::flat_k).
+    static double flat_mean(double k, double s1, double nf) { return k + s1 / nf; }
+    static double flat_variance(double s1, double s2, double nf) {
+        const double a = s1 / nf;
+        const double v = s2 / nf - a * a;
+        return v > 0.0 ? v : 0.0;
+    }
+
+    Steady steady() {
+        return Steady{ring_.cursor(), nf_, k_, s1_, s2_, s3_, s4_, ring_.newest(), since_recentre_, run_};
+    }
+    void resume(const Steady& s) {
+        ring_.commit(s.ring);
+        k_ = s.k;
+        s1_ = s.s1;
+        s2_ = s.s2;
+        s3_ = s.s3;
+        s4_ = s.s4;
+        since_recentre_ = s.since;
+        run_ = s.run;
     }
 
 private:

@@ -69,6 +69,103 @@ public:
         if (++since_recentre_ == ring_.length()) recentre();
     }
 
+    // The state of a full window held by a batch loop, in registers: push(y)
+    // is the class's push once the window is full. Taken with steady(),
+    // handed back with resume(); no push in between.
+    struct Steady {
+        RingWindow<double>::Cursor ring;
+        double nf;
+        RegressionConstants c;
+        double k;
+        double sy, sxy, syy;
+        double newest;
+        std::size_t since;
+        std::size_t run;
+
+        [[gnu::always_inline]] void push(double y) {
+            run = y == newest ? (run < ring.n ? run + 1 : run) : 1;
+            newest = y;
+            const double d0 = ring.slots[ring.head] - k;
+            sy = sy - d0;
+            sxy = sxy - sy;
+            syy = syy - d0 * d0;
+            ring.exchange(y);
+            const double d = y - k;
+            sy = sy + d;
+            sxy = sxy + static_cast<double>(ring.n - 1) * d;
+            syy = syy + d * d;
+            if (++since == ring.n) [[unlikely]] {
+                // recentre(), inlined: a call in the loop would keep the
+                // sums in memory.
+                double sum = 0.0;
+                ring.for_each([&](double v) { sum = sum + v; });
+                k = sum / static_cast<double>(ring.n);
+                double a = 0.0;
+                double b = 0.0;
+                double q = 0.0;
+                std::size_t i = 0;
+                ring.for_each([&](double v) {
+                    const double e = v - k;
+                    a = a + e;
+                    b = b + static_cast<double>(i) * e;
+                    q = q + e * e;
+                    ++i;
+                });
+                sy = a;
+                sxy = b;
+                syy = q;
+                since = 0;
+            }
+        }
+        bool constant() const { return run == ring.n; }
+
+        // The window as a batch loop's finishing pass reads it: a constant
+        // window is written as an exactly flat one (shift = its value,
+        // Sy = Sxy = 0), for which flat_value_at gives what value_at gives,
+        // with no test per value; the pass can then run in vector lanes.
+        double flat_k() const { return constant() ? newest : k; }
+        double flat_sy() const { return constant() ? 0.0 : sy; }
+        double flat_sxy() const { return constant() ? 0.0 : sxy; }
+
+        double slope() const { return slope_of(constant(), nf, c, sxy, sy); }
+        double value_at(double x) const {
+            const double b = slope();
+            return intercept_of(constant(), newest, k, sy, c, nf, b) + b * x;
+        }
+    };
+
+    Steady steady() {
+        return Steady{ring_.cursor(), nf_, c_, k_, sy_, sxy_, syy_, ring_.newest(), since_recentre_, run_};
+    }
+    void resume(const Steady& s) {
+        ring_.commit(s.ring);
+        k_ = s.k;
+        sy_ = s.sy;
+        sxy_ = s.sxy;
+        syy_ = s.syy;
+        since_recentre_ = s.since;
+        run_ = s.run;
+    }
+
+    // value_at(x) of a window that is not constant (see Steady::flat_k). On
+    // a flat window it gives the value plus 0.0, as value_at does (slope 0).
+    static double flat_value_at(double k, double sy, double sxy, double nf, const RegressionConstants& c, double x) {
+        const double b = (nf * sxy - c.sx * sy) / c.d;
+        return (k + (sy - c.sx * b) / nf) + b * x;
+    }
+
+    // The line's slope and its value at position 0 from the sums (see
+    // slope and intercept).
+    static double slope_of(bool constant, double nf, const RegressionConstants& c, double sxy, double sy) {
+        if (constant) return 0.0;
+        return (nf * sxy - c.sx * sy) / c.d;
+    }
+    static double intercept_of(bool constant, double newest, double k, double sy, const RegressionConstants& c,
+                               double nf, double b) {
+        if (constant) return newest;
+        return k + (sy - c.sx * b) / nf;
+    }
+
     bool full() const { return ring_.full(); }
     std::size_t length() const { return ring_.length(); }
     const RingWindow<double>& window() const { return ring_; }
@@ -82,15 +179,9 @@ public:
     bool constant() const { return run_ == ring_.length(); }
 
     // The following are meaningful once the window is full (and n >= 2).
-    double slope() const {
-        if (constant()) return 0.0;
-        return (nf_ * sxy_ - c_.sx * sy_) / c_.d;
-    }
+    double slope() const { return slope_of(constant(), nf_, c_, sxy_, sy_); }
     // Fitted value at position 0, the oldest point.
-    double intercept(double b) const {
-        if (constant()) return ring_.newest();
-        return k_ + (sy_ - c_.sx * b) / nf_;
-    }
+    double intercept(double b) const { return intercept_of(constant(), ring_.newest(), k_, sy_, c_, nf_, b); }
     double intercept() const { return intercept(slope()); }
     // Fitted value at position x.
     double value_at(double x) const {

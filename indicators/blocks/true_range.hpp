@@ -40,6 +40,12 @@ public:
         return tr;
     }
 
+    // For a batch loop that ran updates on its own copy of the previous close.
+    void resume(double previous_close) {
+        previous_close_ = previous_close;
+        has_previous_ = true;
+    }
+
     bool has_previous() const { return has_previous_; }
     double previous_close() const { return previous_close_; }
 

@@ -7,9 +7,11 @@
 // Shared by Wma, Hma and other families.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "indicators/blocks/ring_window.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/checked.hpp"
 
 namespace plenko {
@@ -34,6 +36,45 @@ public:
         total_ = (total_ + x) - d;
         if (ring_.head() == 0 && ++wraps_ == kWrapsPerResum) resum();
         return numerator_ / divisor_;
+    }
+
+    // update over x[0..count), each result written to value[i] and has[i].
+    void update_run(const double* x, std::size_t count, double* value, std::uint8_t* has) {
+        std::size_t i = warm_up(
+            count, [&] { return ring_.full(); }, [&](std::size_t k) { write_result(value, has, k, update(x[k])); });
+        if (i == count) return;
+        RingWindow<double>::Cursor ring = ring_.cursor();
+        double numerator = numerator_;
+        double total = total_;
+        std::size_t wraps = wraps_;
+        const double nf = nf_;
+        const double divisor = divisor_;
+        for (; i < count; ++i) {
+            const double xi = x[i];
+            const double d = ring.exchange(xi);
+            numerator = (numerator + nf * xi) - total;
+            total = (total + xi) - d;
+            if (ring.head == 0 && ++wraps == kWrapsPerResum) [[unlikely]] {
+                // resum(), inlined: the ring is in age order from slot 0.
+                double t = 0.0;
+                double num = 0.0;
+                double w = 0.0;
+                for (std::size_t k = 0; k < ring.n; ++k) t = t + ring.slots[k];
+                for (std::size_t k = 0; k < ring.n; ++k) {
+                    w = w + 1.0;
+                    num = num + w * ring.slots[k];
+                }
+                total = t;
+                numerator = num;
+                wraps = 0;
+            }
+            value[i] = numerator / divisor;
+            has[i] = 1;
+        }
+        ring_.commit(ring);
+        numerator_ = numerator;
+        total_ = total;
+        wraps_ = wraps;
     }
 
     bool full() const { return ring_.full(); }

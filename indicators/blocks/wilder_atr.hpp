@@ -38,6 +38,34 @@ public:
         return value_;
     }
 
+    // A batch loop over candles once seeded: the smoothed value and the
+    // previous close in registers. step(h, l, c) is update on a valid candle.
+    struct Steady {
+        double value;
+        double previous_close;
+        double last_tr;
+        double n_minus_1;
+        double reciprocal;
+
+        [[gnu::always_inline]] double step(double high, double low, double close) {
+            const double tr = true_range(high, low, previous_close);
+            previous_close = close;
+            last_tr = tr;
+            value = std::fma(value, n_minus_1, tr) * reciprocal;
+            return value;
+        }
+    };
+
+    // Once seeded (a seeded average has seen a candle, so a previous close).
+    Steady steady() const {
+        return Steady{value_, true_range_.previous_close(), last_tr_, n_minus_1_, reciprocal_};
+    }
+    void resume(const Steady& s) {
+        value_ = s.value;
+        true_range_.resume(s.previous_close);
+        last_tr_ = s.last_tr;
+    }
+
     bool ready() const { return seeded_; }
     double value() const { return value_; }
     double last_true_range() const { return last_tr_; }

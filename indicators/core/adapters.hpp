@@ -20,19 +20,29 @@
 //
 // The adapter filters what the indicator must not see, so a rejected or
 // absent input never reaches the indicator's state.
+//
+// The batch path (update_many) checks the bars of a block in one vectorized
+// pass (accepted_bars.hpp) and hands each run of accepted bars to the
+// indicator: to its own loop when it has one (update_run, see
+// batch_run.hpp), otherwise to update in a plain loop with no check.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
-#include "indicators/core/bar_context.hpp"
 #include "indicators/blocks/midpoint.hpp"
+#include "indicators/core/accepted_bars.hpp"
+#include "indicators/core/bar_context.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/evaluator.hpp"
 #include "indicators/core/fma_clones.hpp"
 #include "indicators/core/input_kind.hpp"
@@ -69,9 +79,10 @@ inline double trades_reference_price(const BarContext& bar) {
     return bar.candle.close;
 }
 
-// The batch loop runs the indicator's update inlined, so it is built with
-// fused multiply-add clones: every fma of an indicator becomes one
-// instruction where the processor has it.
+// The batch loop runs the indicator's update (or its own loop over a run,
+// see batch_run.hpp) inlined, so it is built with fused multiply-add clones:
+// every fma of an indicator becomes one instruction where the processor has
+// it.
 
 template <InputKind K, class Ind>
 class Adapted final : public Evaluator {
@@ -80,7 +91,10 @@ public:
 
     std::optional<double> update(const BarContext& bar) override { return feed(ind_, bar); }
 
-    void update_many(const CandleColumns& bars, const BatchOutput& out) override { run_batch(bars, out); }
+    void update_many(const CandleColumns& bars, const AcceptedBars& accepted, const BatchOutput& out) override {
+        run_batch(bars, accepted, out);
+    }
+    using Evaluator::update_many;
 
     void update_columns(const RecordColumns& cols, const BatchOutput& out) override { run_columns(cols, out); }
 
@@ -156,58 +170,148 @@ private:
         return {r.has_value() ? *r : std::numeric_limits<double>::quiet_NaN(), r.has_value()};
     }
 
-    // The same filter as feed, for the two kinds a plain candle feeds; the
-    // other kinds go through feed itself and see what a BarContext of that
-    // candle holds: no reference, derivatives, book or breadth (no value),
-    // and no trades.
-    [[gnu::always_inline]] static Outcome feed_candle(Ind& ind, const Candle& candle) {
-        if constexpr (K == InputKind::Close) {
-            if (!std::isfinite(candle.close)) return {std::numeric_limits<double>::quiet_NaN(), false};
-            return taken_apart(ind.update(candle.close));
-        } else if constexpr (K == InputKind::Candle) {
-            if (!validate_candle(candle)) return {std::numeric_limits<double>::quiet_NaN(), false};
-            return taken_apart(ind.update(candle));
+    static constexpr bool kChecksBars = K == InputKind::Close || K == InputKind::Candle;
+    static constexpr bool kMayHaveFields = detail::HasStaticFieldNames<Ind> || detail::HasFieldNamesFn<Ind>;
+
+    // Bars checked per block: the columns of a block (8 KiB bars, 64 KiB
+    // per column) are still in the core's cache when the indicator reads
+    // them after the check.
+    static constexpr std::size_t kBlock = 8192;
+
+    // Field k of input i of a run.
+    [[gnu::always_inline]] static void write_fields(const Ind& ind, const RunOutput& out, std::size_t field_count,
+                                                     std::size_t i, bool has) {
+        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+        if (has) {
+            const std::span<const double> fv = values_of(ind);
+            for (std::size_t k = 0; k < field_count; ++k) out.fields[k][i] = k < fv.size() ? fv[k] : nan;
         } else {
-            return taken_apart(feed(ind, BarContext{.candle = candle}));
+            for (std::size_t k = 0; k < field_count; ++k) out.fields[k][i] = nan;
         }
     }
 
-    // The batch loop. Every call it can see into is inlined (flatten): a
-    // block's update left out of line returns its std::optional<double>
-    // through the stack with the same stall, and the inliner's budget for a
-    // registration file with dozens of rows otherwise leaves the shared
-    // blocks out of line. The loop runs on a local indicator moved out of the member and
-    // back: a store to an output column cannot reach a local whose address
-    // never escapes, so the state stays in registers instead of being stored
-    // and reloaded on every bar. The columns a kind does not read are never
-    // loaded: the inlined filter leaves those loads dead.
-    [[gnu::flatten]] PLENKO_FMA_CLONES void run_batch(const CandleColumns& bars, const BatchOutput& out) {
+    // A run of accepted bars through the indicator's own loop when it has
+    // one, otherwise through update with no check of the input. The loop
+    // works on a local indicator moved out of `held` and back: a store to an
+    // output column cannot reach a local whose address never escapes, so the
+    // state stays in registers instead of being stored and reloaded on every
+    // bar. Every call it can see into is inlined (flatten): a block's update
+    // left out of line returns its std::optional<double> through the stack,
+    // and the inliner's budget for a registration file with dozens of rows
+    // otherwise leaves the shared blocks out of line. Out of line itself, so
+    // the register allocator sees one small loop.
+    [[gnu::noinline, gnu::flatten]] PLENKO_FMA_CLONES static void run(Ind& held, const CandleColumns& bars,
+                                                                     std::size_t from, std::size_t count,
+                                                                     const RunOutput out, std::size_t field_count) {
+        Ind ind(std::move(held));
+        double* const value = out.value;
+        std::uint8_t* const has = out.has;
+        if constexpr (K == InputKind::Close) {
+            const double* const close = bars.close + from;
+            if constexpr (RunsCloses<Ind>) {
+                ind.update_run(close, count, out);
+            } else {
+                for (std::size_t i = 0; i < count; ++i) {
+                    const Outcome r = taken_apart(ind.update(close[i]));
+                    value[i] = r.value;
+                    has[i] = r.has ? 1 : 0;
+                    if constexpr (kMayHaveFields) {
+                        if (field_count != 0) write_fields(ind, out, field_count, i, r.has);
+                    }
+                }
+            }
+        } else {
+            static_assert(K == InputKind::Candle);
+            const CandleRun c{
+                .time = bars.time != nullptr ? bars.time + from : nullptr,
+                .open = bars.open + from,
+                .high = bars.high + from,
+                .low = bars.low + from,
+                .close = bars.close + from,
+                .volume = bars.volume != nullptr ? bars.volume + from : nullptr,
+            };
+            if constexpr (RunsCandles<Ind>) {
+                ind.update_run(c, count, out);
+            } else {
+                for (std::size_t i = 0; i < count; ++i) {
+                    // The columns the indicator does not read are never
+                    // loaded: the inlined update leaves those loads dead.
+                    const Candle candle{c.time != nullptr ? c.time[i] : 0, c.open[i], c.high[i], c.low[i],
+                                        c.close[i], c.volume != nullptr ? c.volume[i] : 0.0};
+                    const Outcome r = taken_apart(ind.update(candle));
+                    value[i] = r.value;
+                    has[i] = r.has ? 1 : 0;
+                    if constexpr (kMayHaveFields) {
+                        if (field_count != 0) write_fields(ind, out, field_count, i, r.has);
+                    }
+                }
+            }
+        }
+        std::destroy_at(&held);
+        std::construct_at(&held, std::move(ind));
+    }
+
+    // The batch loop of the close and candle kinds. Each block is checked in
+    // one vectorized pass (or read from the checks the caller made), then
+    // every run of accepted bars goes through run() and every rejected bar
+    // yields nothing.
+    void run_checked(const CandleColumns& bars, const AcceptedBars& accepted, const BatchOutput& out) {
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();
         const std::size_t field_count = field_names().size();
         const std::size_t n = bars.size;
-        const std::int64_t* const time = bars.time;
-        const double* const open = bars.open;
-        const double* const high = bars.high;
-        const double* const low = bars.low;
-        const double* const close = bars.close;
-        const double* const volume = bars.volume;
-        double* const values = out.values;
-        std::uint8_t* const has_value = out.has_value;
+        const std::uint8_t* const shared = K == InputKind::Close ? accepted.close : accepted.candle;
+        // The field columns at the current run: on the stack for the usual
+        // few fields, so a batch of small blocks allocates nothing.
+        constexpr std::size_t kFieldsOnStack = 16;
+        double* stack_fields[kFieldsOnStack];
+        std::vector<double*> heap_fields(field_count > kFieldsOnStack ? field_count : 0);
+        double** const field_at = field_count > kFieldsOnStack ? heap_fields.data() : stack_fields;
+        for (std::size_t start = 0; start < n; start += kBlock) {
+            const std::size_t len = std::min(kBlock, n - start);
+            // The check writes into has_value: 1 for an accepted bar, which
+            // the run then replaces by whether the bar yielded.
+            const std::uint8_t* ok = shared != nullptr ? shared + start : out.has_value + start;
+            std::size_t rejected = len;  // unknown for shared checks: look for the runs
+            if (shared == nullptr) {
+                rejected = K == InputKind::Close ? mark_finite_closes(bars.close + start, len, out.has_value + start)
+                                                 : mark_valid_candles(bars, start, len, out.has_value + start);
+            }
+            std::size_t i = 0;
+            while (i < len) {
+                std::size_t end = len;
+                if (rejected != 0) {
+                    const void* z = std::memchr(ok + i, 0, len - i);
+                    if (z != nullptr) end = static_cast<std::size_t>(static_cast<const std::uint8_t*>(z) - ok);
+                }
+                if (end > i) {
+                    const std::size_t at = start + i;
+                    for (std::size_t k = 0; k < field_count; ++k) field_at[k] = out.fields[k] + at;
+                    run(ind_, bars, at, end - i, RunOutput{out.values + at, out.has_value + at, field_at}, field_count);
+                }
+                for (i = end; i < len && ok[i] == 0; ++i) {
+                    out.values[start + i] = nan;
+                    out.has_value[start + i] = 0;
+                    for (std::size_t k = 0; k < field_count; ++k) out.fields[k][start + i] = nan;
+                }
+            }
+        }
+    }
+
+    // The other kinds read records a plain candle does not carry: each bar
+    // goes through feed and sees what a BarContext of that candle holds (no
+    // reference, derivatives, book or breadth, and no trades).
+    [[gnu::flatten]] PLENKO_FMA_CLONES void run_unchecked(const CandleColumns& bars, const BatchOutput& out) {
+        const std::size_t field_count = field_names().size();
+        const std::size_t n = bars.size;
         double* const* const fields = out.fields;
         Ind ind(std::move(ind_));
         for (std::size_t i = 0; i < n; ++i) {
-            const Candle candle{time != nullptr ? time[i] : 0, open[i], high[i], low[i], close[i],
-                                volume != nullptr ? volume[i] : 0.0};
-            const Outcome r = feed_candle(ind, candle);
-            values[i] = r.value;
-            has_value[i] = r.has ? 1 : 0;
-            if (field_count == 0) continue;
-            if (r.has) {
-                const std::span<const double> fv = values_of(ind);
-                for (std::size_t k = 0; k < field_count; ++k) fields[k][i] = k < fv.size() ? fv[k] : nan;
-            } else {
-                for (std::size_t k = 0; k < field_count; ++k) fields[k][i] = nan;
-            }
+            const Candle candle{bars.time != nullptr ? bars.time[i] : 0, bars.open[i], bars.high[i], bars.low[i],
+                                bars.close[i], bars.volume != nullptr ? bars.volume[i] : 0.0};
+            const Outcome r = taken_apart(feed(ind, BarContext{.candle = candle}));
+            out.values[i] = r.value;
+            out.has_value[i] = r.has ? 1 : 0;
+            if (field_count != 0) write_fields(ind, RunOutput{out.values, out.has_value, fields}, field_count, i, r.has);
         }
         std::destroy_at(&ind_);
         std::construct_at(&ind_, std::move(ind));
@@ -246,6 +350,14 @@ private:
         }
         std::destroy_at(&ind_);
         std::construct_at(&ind_, std::move(ind));
+    }
+
+    void run_batch(const CandleColumns& bars, const AcceptedBars& accepted, const BatchOutput& out) {
+        if constexpr (kChecksBars) {
+            run_checked(bars, accepted, out);
+        } else {
+            run_unchecked(bars, out);
+        }
     }
 
     Ind ind_;

@@ -75,6 +75,15 @@ struct BatchOutput {
     double* const* fields = nullptr;  // field_names().size() columns
 };
 
+// Which bars of a history the candle-reading input kinds accept, one byte
+// per bar (1 accepted, 0 rejected), worked out once and shared by every
+// evaluator fed that history. A null column means "not worked out": the
+// evaluator then checks the bars itself.
+struct AcceptedBars {
+    const std::uint8_t* close = nullptr;   // the close is finite (close kind)
+    const std::uint8_t* candle = nullptr;  // the candle passes validate_candle (candle kind)
+};
+
 class Evaluator {
 public:
     virtual ~Evaluator() = default;
@@ -86,9 +95,13 @@ public:
 
     // Feeds every candle of `bars` in order, exactly as one update call per
     // candle (BarContext{.candle = candle}) would, and writes every entry of
-    // `out`. One virtual call for the whole history: the indicator's own
-    // update runs inlined in the loop.
-    virtual void update_many(const CandleColumns& bars, const BatchOutput& out) = 0;
+    // `out`. One virtual call for the whole history: the bars are checked a
+    // block at a time, and the indicator runs over the accepted ones with no
+    // per-bar check of its input. `accepted` may carry the checks already
+    // made for these bars (see AcceptedBars).
+    virtual void update_many(const CandleColumns& bars, const AcceptedBars& accepted, const BatchOutput& out) = 0;
+
+    void update_many(const CandleColumns& bars, const BatchOutput& out) { update_many(bars, AcceptedBars{}, out); }
 
     // Feeds bar i of the float columns for every i, exactly as one update
     // call per bar with the candle's close, the reference and the

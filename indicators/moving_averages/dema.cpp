@@ -7,6 +7,7 @@
 #include "indicators/blocks/exponential_chain.hpp"
 #include "indicators/blocks/window_length.hpp"
 #include "indicators/core/checked.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
@@ -23,6 +24,9 @@ public:
         // Overflow of the combination is treated like an overflowing stage.
         if (!std::isfinite(v)) return std::nullopt;
         return v;
+    }
+    void update_run(const double* close, std::size_t count, const RunOutput& out) {
+        chain_.update_run(close, count, out.value, out.has, [](const auto& e) { return 2.0 * e[0] - e[1]; });
     }
     std::size_t warmup_period() const;
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "indicators/blocks/exponential_average.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 
@@ -16,6 +17,9 @@ public:
     static Expected<Ema, IndicatorError> create(std::size_t period);
 
     std::optional<double> update(double close) { return core_.update(close); }
+    void update_run(const double* close, std::size_t count, const RunOutput& out) {
+        core_.update_run(close, count, out.value, out.has);
+    }
     std::size_t warmup_period() const { return core_.length(); }
 
 private:

@@ -1,11 +1,14 @@
 // MidPoint: midpoint of the highest and lowest close of the last n.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "indicators/blocks/midpoint.hpp"
 #include "indicators/blocks/ring_window.hpp"
+#include "indicators/blocks/window_midpoints.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
@@ -17,6 +20,7 @@ public:
     static Expected<MidPoint, IndicatorError> create(std::size_t period);
 
     std::optional<double> update(double close);
+    void update_run(const double* close, std::size_t count, const RunOutput& out);
     std::size_t warmup_period() const { return window_.length(); }
 
 private:
@@ -39,6 +43,25 @@ std::optional<double> MidPoint::update(double close) {
         if (x < low) low = x;
     });
     return safe_midpoint(high, low);
+}
+
+// The first windows of a run hold closes from the ring and go through
+// update; once a window lies within the run, four windows at a time are
+// scanned in vector lanes (window_midpoints), and the ring is written back
+// at the end of the run.
+void MidPoint::update_run(const double* close, std::size_t count, const RunOutput& out) {
+    double* const value = out.value;
+    std::uint8_t* const has = out.has;
+    const auto step = [&](std::size_t k) { write_result(value, has, k, update(close[k])); };
+    std::size_t i = warm_up(count, [&] { return window_.full(); }, step);
+    if (i == count) return;
+    const std::size_t n = window_.length();
+    const std::size_t from = i;
+    for (; i < count && i - from + 1 < n; ++i) step(i);
+    if (i == count) return;
+    window_midpoints(close, close, n, i, count, value);
+    for (std::size_t k = i; k < count; ++k) has[k] = 1;
+    window_.push_last(close + i, count - i);
 }
 
 IndicatorRow mid_point_row() {

@@ -2,11 +2,14 @@
 // candles.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "indicators/blocks/midpoint.hpp"
 #include "indicators/blocks/ring_window.hpp"
+#include "indicators/blocks/window_midpoints.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/candle.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
@@ -19,6 +22,7 @@ public:
     static Expected<MidPrice, IndicatorError> create(std::size_t period);
 
     std::optional<double> update(const Candle& candle);
+    void update_run(const CandleRun& bars, std::size_t count, const RunOutput& out);
     std::size_t warmup_period() const { return window_.length(); }
 
 private:
@@ -45,6 +49,28 @@ std::optional<double> MidPrice::update(const Candle& candle) {
         if (s.low < low) low = s.low;
     });
     return safe_midpoint(high, low);
+}
+
+// As MidPoint's loop: the first windows of a run through update, then four
+// windows of the run's highs and lows at a time in vector lanes.
+void MidPrice::update_run(const CandleRun& bars, std::size_t count, const RunOutput& out) {
+    double* const value = out.value;
+    std::uint8_t* const has = out.has;
+    const auto step = [&](std::size_t k) {
+        write_result(value, has, k, update(Candle{0, 0.0, bars.high[k], bars.low[k], 0.0, 0.0}));
+    };
+    std::size_t i = warm_up(count, [&] { return window_.full(); }, step);
+    if (i == count) return;
+    const std::size_t n = window_.length();
+    const std::size_t from = i;
+    for (; i < count && i - from + 1 < n; ++i) step(i);
+    if (i == count) return;
+    window_midpoints(bars.high, bars.low, n, i, count, value);
+    for (std::size_t k = i; k < count; ++k) has[k] = 1;
+    const std::size_t pushed = count - i;
+    const std::size_t kept = pushed < n ? pushed : n;
+    window_.skip(pushed - kept);
+    for (std::size_t k = count - kept; k < count; ++k) window_.push({bars.high[k], bars.low[k]});
 }
 
 IndicatorRow mid_price_row() {

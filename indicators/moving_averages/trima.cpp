@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "indicators/blocks/simple_average.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/indicator_row.hpp"
@@ -25,6 +28,7 @@ public:
         if (!b || !std::isfinite(*b)) return std::nullopt;
         return b;
     }
+    void update_run(const double* close, std::size_t count, const RunOutput& out);
     std::size_t warmup_period() const { return n_; }
 
 private:
@@ -33,6 +37,28 @@ private:
     SimpleAverage first_;
     SimpleAverage second_;
 };
+
+// Once both averages are full, both run in registers on every close.
+inline void Trima::update_run(const double* close, std::size_t count, const RunOutput& out) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    double* const value = out.value;
+    std::uint8_t* const has = out.has;
+    std::size_t i = warm_up(
+        count, [&] { return second_.full(); }, [&](std::size_t k) { write_result(value, has, k, update(close[k])); });
+    if (i == count) return;
+    SimpleAverage::Steady first = first_.steady();
+    SimpleAverage::Steady second = second_.steady();
+    for (; i < count; ++i) {
+        const double a = first.step(close[i]) / first.nf;
+        double b = nan;
+        if (std::isfinite(a)) [[likely]] b = second.step(a) / second.nf;
+        const bool ok = std::isfinite(b);
+        value[i] = ok ? b : nan;
+        has[i] = ok ? 1 : 0;
+    }
+    first_.resume(first);
+    second_.resume(second);
+}
 
 Expected<Trima, IndicatorError> Trima::create(std::size_t period) {
     if (auto ok = check_period(period); !ok) return unexpected(ok.error());

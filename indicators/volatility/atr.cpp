@@ -2,10 +2,12 @@
 // first n true ranges.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "indicators/blocks/wilder_atr.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/candle.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
@@ -18,6 +20,22 @@ public:
     static Expected<Atr, IndicatorError> create(std::size_t period);
 
     std::optional<double> update(const Candle& c) { return core_.update(c); }
+    void update_run(const CandleRun& bars, std::size_t count, const RunOutput& out) {
+        double* const value = out.value;
+        std::uint8_t* const has = out.has;
+        std::size_t i = warm_up(
+            count, [&] { return core_.ready(); },
+            [&](std::size_t k) {
+                write_result(value, has, k, update(Candle{0, 0.0, bars.high[k], bars.low[k], bars.close[k], 0.0}));
+            });
+        if (i == count) return;
+        WilderAtr::Steady atr = core_.steady();
+        for (; i < count; ++i) {
+            value[i] = atr.step(bars.high[i], bars.low[i], bars.close[i]);
+            has[i] = 1;
+        }
+        core_.resume(atr);
+    }
     std::size_t warmup_period() const { return core_.length(); }
 
 private:

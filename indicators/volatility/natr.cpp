@@ -1,10 +1,12 @@
 // Natr: 100 · ATR(n) / close, exactly 0 when the close is 0.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "indicators/blocks/wilder_atr.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/candle.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
@@ -23,6 +25,24 @@ public:
         return 100.0 * *atr / c.close;
     }
     std::size_t warmup_period() const { return core_.length(); }
+    void update_run(const CandleRun& bars, std::size_t count, const RunOutput& out) {
+        double* const value = out.value;
+        std::uint8_t* const has = out.has;
+        std::size_t i = warm_up(
+            count, [&] { return core_.ready(); },
+            [&](std::size_t k) {
+                write_result(value, has, k, update(Candle{0, 0.0, bars.high[k], bars.low[k], bars.close[k], 0.0}));
+            });
+        if (i == count) return;
+        WilderAtr::Steady atr = core_.steady();
+        for (; i < count; ++i) {
+            const double c = bars.close[i];
+            const double a = atr.step(bars.high[i], bars.low[i], c);
+            value[i] = c == 0.0 ? 0.0 : 100.0 * a / c;
+            has[i] = 1;
+        }
+        core_.resume(atr);
+    }
 
 private:
     explicit Natr(std::size_t n) : core_(n) {}

@@ -2,8 +2,9 @@
 
 from ._tarsel_plenko import Plenko as Plenko, __version__ as __version__
 from .analog import AnalogIndex as AnalogIndex, AnalogResult as AnalogResult
+from .universe import UniverseIndex as UniverseIndex, UniverseResult as UniverseResult
 
 class PanicException(BaseException):
     """Raised when an engine is used from a thread other than the one that created it."""
 
-__all__ = ["AnalogIndex", "AnalogResult", "PanicException", "Plenko", "__version__"]
+__all__ = ["AnalogIndex", "AnalogResult", "PanicException", "Plenko", "UniverseIndex", "UniverseResult", "__version__"]

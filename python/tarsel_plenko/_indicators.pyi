@@ -52,3 +52,12 @@ def _compute_records(
     out_has_value: Any,
     out_fields: tuple[Any, ...],
 ) -> None: ...
+def _compute_many(
+    jobs: Sequence[tuple[str, Sequence[float], Any, Any, tuple[Any, ...]]],
+    time: Any,
+    open: Any,
+    high: Any,
+    low: Any,
+    close: Any,
+    volume: Any,
+) -> None: ...

@@ -5,10 +5,12 @@
 >>> [sma.update(0, c, c, c, c) for c in (1.0, 2.0, 3.0)]
 [None, None, 2.0]
 
-``compute`` runs a whole history at once::
+``compute`` runs a whole history at once, ``compute_many`` several
+indicators over one history (reading it once)::
 
     out = indicators.compute("Sma", [14], {"close": closes})
     out["value"], out["has_value"]
+    sma, bands = indicators.compute_many([("Sma", [14]), ("BollingerBands", [20, 2])], frame)
 
 Parameters are positional numbers, exactly as in an engine feature; bad
 parameters raise ``ValueError`` with the factory's text, for example
@@ -45,7 +47,7 @@ from typing import Any
 from . import _indicators as _native
 from ._indicators import Indicator
 
-__all__ = ["DERIVATIVES_FIELDS", "Indicator", "compute", "describe", "names"]
+__all__ = ["DERIVATIVES_FIELDS", "Indicator", "compute", "compute_many", "describe", "names"]
 
 _PRICE_COLUMNS = ("open", "high", "low", "close")
 
@@ -118,7 +120,52 @@ def _time_column(np: Any, data: Any) -> Any:
             raise ValueError("time must hold integer milliseconds")
         if raw.size and not np.all(raw == np.trunc(raw)):
             raise ValueError("time must hold integer milliseconds")
-    return np.ascontiguousarray(raw.astype(np.int64).reshape(-1))
+    # No copy when the column already is contiguous int64.
+    return np.ascontiguousarray(np.asarray(raw, dtype=np.int64).reshape(-1))
+
+
+def _columns(np: Any, data: Any, described: list[dict[str, Any]]) -> tuple[Any, ...]:
+    """The native argument columns (time, open, high, low, close, volume) for
+    indicators of the described input kinds; raises ValueError naming the
+    first missing column and the indicator that needs it."""
+    if not _has(data, "close"):
+        raise ValueError("data has no 'close' column")
+    close = _float_column(np, data, "close")
+    # Only the close kind makes do with the close alone.
+    needy = next((info for info in described if info["input"] != "close"), None)
+    prices = {"close": close}
+    for key in ("open", "high", "low"):
+        if _has(data, key):
+            prices[key] = _float_column(np, data, key)
+        elif needy is None:
+            prices[key] = close
+        else:
+            raise ValueError(f"data has no {key!r} column (needed by {needy['name']})")
+    if _has(data, "time"):
+        time = _time_column(np, data)
+    elif needy is None:
+        time = None
+    else:
+        raise ValueError(f"data has no 'time' column (needed by {needy['name']})")
+    volume = _float_column(np, data, "volume") if _has(data, "volume") else None
+
+    n = close.shape[0]
+    for key, col in (*prices.items(), ("time", time), ("volume", volume)):
+        if col is not None and col.shape[0] != n:
+            raise ValueError(f"column {key!r} has {col.shape[0]} rows, 'close' has {n}")
+    return time, prices["open"], prices["high"], prices["low"], close, volume
+
+
+def _outputs(np: Any, info: dict[str, Any], n: int) -> tuple[Any, Any, tuple[Any, ...]]:
+    return np.empty(n, dtype=np.float64), np.zeros(n, dtype=np.bool_), tuple(np.empty(n) for _ in info["fields"])
+
+
+def _result(info: dict[str, Any], value: Any, has_value: Any, fields: tuple[Any, ...]) -> dict[str, Any]:
+    out: dict[str, Any] = {"value": value}
+    for field, arr in zip(info["fields"], fields):
+        out[field] = arr
+    out["has_value"] = has_value
+    return out
 
 
 def compute(name: str, params: Sequence[float], data: Mapping[str, Any] | Any) -> dict[str, Any]:
@@ -155,6 +202,10 @@ def compute(name: str, params: Sequence[float], data: Mapping[str, Any] | Any) -
     Returns a dict of float64 arrays: ``"value"`` and one per named output,
     NaN where the bar gave no value, plus ``"has_value"``, a bool array (an
     indicator may yield NaN on purpose, so NaN alone does not mean "none").
+
+    The work on candles and float columns runs without the interpreter lock,
+    so several threads (or a Dask scheduler) can compute at once; converting
+    per-bar records holds it.
     """
     import numpy as np
 
@@ -162,52 +213,10 @@ def compute(name: str, params: Sequence[float], data: Mapping[str, Any] | Any) -
     params = list(params)
     if info["input"] in _RECORD_LISTS:
         return _compute_from_records(np, info, params, data)
-    close_only = info["input"] == "close"
-    if not _has(data, "close"):
-        raise ValueError("data has no 'close' column")
-    close = _float_column(np, data, "close")
-    prices = {"close": close}
-    for key in ("open", "high", "low"):
-        if _has(data, key):
-            prices[key] = _float_column(np, data, key)
-        elif close_only:
-            prices[key] = close
-        else:
-            raise ValueError(f"data has no {key!r} column (needed by {info['name']})")
-    if _has(data, "time"):
-        time = _time_column(np, data)
-    elif close_only:
-        time = None
-    else:
-        raise ValueError(f"data has no 'time' column (needed by {info['name']})")
-    volume = _float_column(np, data, "volume") if _has(data, "volume") else None
-
-    n = close.shape[0]
-    for key, col in (*prices.items(), ("time", time), ("volume", volume)):
-        if col is not None and col.shape[0] != n:
-            raise ValueError(f"column {key!r} has {col.shape[0]} rows, 'close' has {n}")
-
-    value = np.empty(n, dtype=np.float64)
-    has_value = np.zeros(n, dtype=np.bool_)
-    fields = [np.empty(n, dtype=np.float64) for _ in info["fields"]]
-    _native._compute(
-        name,
-        params,
-        time,
-        prices["open"],
-        prices["high"],
-        prices["low"],
-        close,
-        volume,
-        value,
-        has_value,
-        tuple(fields),
-    )
-    out: dict[str, Any] = {"value": value}
-    for field, arr in zip(info["fields"], fields):
-        out[field] = arr
-    out["has_value"] = has_value
-    return out
+    columns = _columns(np, data, [info])
+    value, has_value, fields = _outputs(np, info, columns[4].shape[0])
+    _native._compute(name, params, *columns, value, has_value, fields)
+    return _result(info, value, has_value, fields)
 
 
 def _record_list(data: Any, key: str, name: str) -> list[Any]:
@@ -217,7 +226,9 @@ def _record_list(data: Any, key: str, name: str) -> list[Any]:
     return list(col)
 
 
-def _compute_from_records(np: Any, info: dict[str, Any], params: list[float], data: Any) -> dict[str, Any]:
+def _record_inputs(np: Any, info: dict[str, Any], data: Any) -> tuple[int, dict[str, Any], dict[str, list[Any]]]:
+    """The bar count, float columns and per-bar record lists an indicator of
+    a record kind reads from ``data``; raises for a missing or ragged one."""
     name, kind = info["name"], info["input"]
     columns: dict[str, Any] = {}
     records: dict[str, list[Any]] = {}
@@ -260,13 +271,68 @@ def _compute_from_records(np: Any, info: dict[str, Any], params: list[float], da
     for key, length in lengths.items():
         if length != n:
             raise ValueError(f"column {key!r} has {length} rows, {first!r} has {n}")
+    return n, columns, records
 
-    value = np.empty(n, dtype=np.float64)
-    has_value = np.zeros(n, dtype=np.bool_)
-    fields = [np.empty(n, dtype=np.float64) for _ in info["fields"]]
-    _native._compute_records(name, params, n, columns, records, value, has_value, tuple(fields))
-    out: dict[str, Any] = {"value": value}
-    for field, arr in zip(info["fields"], fields):
-        out[field] = arr
-    out["has_value"] = has_value
-    return out
+
+def _compute_from_records(np: Any, info: dict[str, Any], params: list[float], data: Any) -> dict[str, Any]:
+    n, columns, records = _record_inputs(np, info, data)
+    value, has_value, fields = _outputs(np, info, n)
+    _native._compute_records(info["name"], params, n, columns, records, value, has_value, fields)
+    return _result(info, value, has_value, fields)
+
+
+Request = tuple[str, Sequence[float]]
+
+
+def compute_many(
+    requests: Sequence[Request] | Mapping[str, Request], data: Mapping[str, Any] | Any
+) -> list[dict[str, Any]] | dict[str, dict[str, Any]]:
+    """Runs several fresh indicators over one history, as a feature set needs.
+
+    ``requests`` lists ``(name, params)`` pairs, or maps labels to them;
+    ``data`` is as for :func:`compute`. The result is one :func:`compute`
+    dict per request: a list in request order, or a dict under the same
+    labels. Every request is checked (names, parameters, the columns each
+    needs) before any bar is run.
+
+    The history is read once: a block of bars is checked for the close and
+    candle kinds once, for every indicator, and each indicator then runs
+    over that block while it is still in the processor's cache. Indicators
+    of the other input kinds (a reference series, records) read their own
+    columns, one after another, as ``compute`` reads them. The results have
+    the same bits as separate ``compute`` calls.
+    """
+    import numpy as np
+
+    labelled = isinstance(requests, Mapping)
+    pairs = list(requests.values()) if labelled else list(requests)
+    described = []
+    for request in pairs:
+        try:
+            name, params = request
+        except (TypeError, ValueError):
+            raise TypeError(f"a request is a (name, params) pair, got {request!r}") from None
+        described.append((name, list(params), describe(name)))
+    # The candle kinds run together over the candles; the record kinds each
+    # read their own columns, as compute runs them.
+    candle_kinds = [info for _, _, info in described if info["input"] not in _RECORD_LISTS]
+    columns = _columns(np, data, candle_kinds) if candle_kinds else None
+    inputs = {i: _record_inputs(np, info, data) for i, (_, _, info) in enumerate(described)
+              if info["input"] in _RECORD_LISTS}
+    jobs = []
+    results = []
+    for i, (name, params, info) in enumerate(described):
+        if i in inputs:
+            n, record_columns, records = inputs[i]
+            value, has_value, fields = _outputs(np, info, n)
+            _native._compute_records(name, params, n, record_columns, records, value, has_value, fields)
+        else:
+            value, has_value, fields = _outputs(np, info, columns[4].shape[0])
+            jobs.append((name, params, value, has_value, fields))
+        results.append(_result(info, value, has_value, fields))
+    if jobs:
+        _native._compute_many(jobs, *columns)
+    if labelled:
+        return dict(zip(requests.keys(), results))
+    return results
+

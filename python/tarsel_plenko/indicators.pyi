@@ -4,7 +4,7 @@ from typing import Any, TypedDict
 import numpy as np
 import numpy.typing as npt
 
-__all__ = ["DERIVATIVES_FIELDS", "Indicator", "compute", "describe", "names"]
+__all__ = ["DERIVATIVES_FIELDS", "Indicator", "compute", "compute_many", "describe", "names"]
 
 DERIVATIVES_FIELDS: tuple[str, ...]
 
@@ -64,3 +64,11 @@ def describe(name: str) -> dict[str, Any]: ...
 def compute(
     name: str, params: Sequence[float], data: Mapping[str, Any] | Any
 ) -> dict[str, npt.NDArray[np.float64] | npt.NDArray[np.bool_]]: ...
+
+Request = tuple[str, Sequence[float]]
+
+def compute_many(
+    requests: Sequence[Request] | Mapping[str, Request], data: Mapping[str, Any] | Any
+) -> list[dict[str, npt.NDArray[np.float64] | npt.NDArray[np.bool_]]] | dict[
+    str, dict[str, npt.NDArray[np.float64] | npt.NDArray[np.bool_]]
+]: ...

@@ -1,13 +1,17 @@
-"""The batch path (`compute`) runs its own loop over whole columns; it must give
-bit for bit what the streaming object gives bar by bar, for every registered
-name, including on bars an indicator must reject and bars it rejects itself.
+"""The batch path (`compute`, `compute_many`) checks the bars a block at a
+time and runs each indicator over the runs of accepted bars in its own loop;
+it must give bit for bit what the streaming object gives bar by bar, for
+every registered name, including on bars an indicator must reject and bars
+it rejects itself.
 
 The history is the shipped ORCL daily record with bad bars spliced in: inside
-the warm-up, back to back, and later on (a NaN close, high below low, an
-infinite open, a negative or NaN volume, a zero close, a flat stretch).
-Indicators that read a reference series or per-bar records get them beside
-the candles (synthetic records with absent, empty and non-finite ones
-spliced in), the streaming object the same records as keywords."""
+the warm-up, back to back, and later on (one for every candle check: a NaN
+close, high below low, high below open or close, low above open or close,
+infinite prices, a negative, NaN or infinite volume; a volume of -0.0 that
+passes; a zero close; a flat stretch). Indicators that read a reference
+series or per-bar records get them beside the candles (synthetic records with
+absent, empty and non-finite ones spliced in), the streaming object the same
+records as keywords."""
 
 import math
 import pathlib
@@ -61,8 +65,14 @@ def with_bad_bars(data):
         (5, {"high": 1.0, "low": 2.0}),  # high below low
         (6, {"close": nan}),  # back to back with the next one
         (7, {"open": inf}),
+        (9, {"high": 0.5}),  # high below open and close
+        (11, {"low": 1e6}),  # low above open and close
+        (13, {"high": inf}),  # every comparison holds; only the finiteness check rejects it
+        (15, {"low": -inf}),
         (40, {"volume": -1.0}),
         (41, {"volume": nan}),
+        (42, {"volume": inf}),
+        (43, {"volume": -0.0}),  # not below 0: accepted
         (300, {"close": nan}),
         (301, {"high": 0.5, "low": 0.75}),
         (700, {"open": 0.0, "high": 0.0, "low": 0.0, "close": 0.0}),  # a valid candle a log rejects
@@ -198,6 +208,57 @@ def test_batch_equals_streaming_from_closes_alone(name, history):
     params = d["typical_params"]
     out = indicators.compute(name, params, {"close": history["close"]})
     assert_same(out, streamed(name, params, history, close_only=True), d["fields"])
+
+
+def test_compute_many_equals_compute_for_every_name(records_history):
+    # One batch over every name (the bars checked once per block for all of
+    # them; the reference and record kinds each over their own columns)
+    # gives each name's compute() bits, under the labels or in order.
+    requests = {name: (name, indicators.describe(name)["typical_params"]) for name in NAMES}
+    together = indicators.compute_many(requests, records_history)
+    assert list(together) == NAMES
+    for name, (_, params) in requests.items():
+        alone = indicators.compute(name, params, records_history)
+        assert list(together[name]) == list(alone)
+        for key, want in alone.items():
+            got = together[name][key]
+            assert got.dtype == want.dtype
+            assert np.array_equal(bits(got) if want.dtype == np.float64 else got,
+                                  bits(want) if want.dtype == np.float64 else want), (name, key)
+    in_order = indicators.compute_many(list(requests.values())[:3], records_history)
+    assert [list(r) for r in in_order] == [list(together[n]) for n in NAMES[:3]]
+
+
+def long_history():
+    """Three recorded histories back to back, longer than two blocks of the
+    batch loop, with bad bars at and around the block edges (8192 bars)."""
+    parts = [load(5000), with_bad_bars(load(BARS)), load(5000), load(5000), load(5000)]
+    data = {k: np.concatenate([p[k] for p in parts]) for k in COLUMNS}
+    for at in (8190, 8191, 8192, 16383, 16384, 16385, 16400):
+        data["close"][at] = math.nan if at % 2 else data["close"][at]
+        if at % 2 == 0:
+            data["high"][at] = data["low"][at] - 1.0
+    data["time"] = data["time"][0] + np.arange(data["time"].size, dtype=np.int64) * 86_400_000
+    return data
+
+
+# Members with their own batch loop, and a few that run through update.
+ACROSS_BLOCKS = [
+    ("Sma", [20]), ("Ema", [20]), ("Wma", [20]), ("Trima", [20]), ("T3", [5, 0.7]), ("Dema", [20]),
+    ("StdDev", [20]), ("Variance", [20]), ("LinearRegression", [14]), ("BollingerBands", [20, 2]),
+    ("Atr", [14]), ("Natr", [14]), ("TrueRange", []), ("MidPrice", [14]), ("MidPoint", [14]),
+    ("MidPoint", [300]), ("Sma", [1]), ("Kama", [10, 2, 30]), ("Vwma", [20]),
+]
+
+
+@pytest.mark.parametrize("name, params", ACROSS_BLOCKS)
+def test_batch_equals_streaming_across_blocks(name, params):
+    if name not in NAMES:
+        pytest.fail(f"{name} is not registered")
+    data = long_history()
+    d = indicators.describe(name)
+    out = indicators.compute(name, params, data)
+    assert_same(out, streamed(name, params, data, close_only=False), d["fields"])
 
 
 def test_the_history_exercises_both_outcomes(history):

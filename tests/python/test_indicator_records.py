@@ -247,3 +247,22 @@ def test_compute_takes_records_from_a_dataframe():
     })
     out = indicators.compute("SignedVolume", [], frame)
     assert out["has_value"].tolist() == [True, False, True] and out["value"][2] == -2.0
+
+
+def test_compute_many_mixes_candle_and_record_kinds():
+    # A close member and pair and trades members over one dict: each gets what
+    # compute gives it alone; a record member's missing column is named before
+    # anything runs.
+    rng = np.random.default_rng(8)
+    close = 100 + np.cumsum(rng.normal(0, 1, 80))
+    data = {"close": close, "reference": 50 + 0.5 * close + rng.normal(0, 0.2, 80),
+            "trades": [[(c, 1.0 + i % 3, i % 2 == 0)] for i, c in enumerate(close)]}
+    requests = {"sma": ("Sma", [5]), "beta": ("Beta", [10]), "flow": ("TradeImbalance", [7])}
+    together = indicators.compute_many(requests, data)
+    for label, (name, params) in requests.items():
+        alone = indicators.compute(name, params, data)
+        assert same(together[label]["value"], alone["value"]), label
+        assert together[label]["has_value"].tolist() == alone["has_value"].tolist()
+    assert together["beta"]["has_value"].sum() == 71
+    with pytest.raises(ValueError, match="data has no 'reference' column \\(needed by Beta\\)"):
+        indicators.compute_many([("Sma", [5]), ("Beta", [10])], {"close": close})

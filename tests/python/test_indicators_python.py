@@ -56,17 +56,29 @@ def test_indicator_update_takes_keywords_and_a_default_volume():
 
 
 @pytest.mark.parametrize(
-    "args, exc",
+    "args, kwargs, message",
     [
-        (("x", 1.0, 1.0, 1.0, 1.0), TypeError),
-        ((0, "1", 1.0, 1.0, 1.0), TypeError),
-        ((0, 1.0, 1.0, 1.0, 1.0, 0.0, 5.0), TypeError),  # the records are keyword-only
+        (("x", 1.0, 1.0, 1.0, 1.0), {}, "integer"),
+        ((1.5, 1.0, 1.0, 1.0, 1.0), {}, "integer"),
+        ((0, "1", 1.0, 1.0, 1.0), {}, "real number"),
+        ((0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0), {}, "at most 6 positional arguments"),  # the records are keyword-only
+        ((0, 1.0, 1.0, 1.0, 1.0), {"vol": 1.0}, "unexpected keyword argument 'vol'"),
+        ((0, 1.0, 1.0, 1.0, 1.0), {"open": 1.0}, "multiple values for argument 'open'"),
+        ((0, 1.0, 1.0, 1.0, 1.0), {"volume": "x"}, "real number"),
+        ((), {"close": 1.0, "trades": [], "trades ": []}, "unexpected keyword argument 'trades '"),
+        ((), {"close": None}, "real number"),
     ],
 )
-def test_indicator_update_argument_errors(args, exc):
+def test_indicator_update_argument_errors(args, kwargs, message):
     need("Sma")
-    with pytest.raises(exc):
-        indicators.Indicator("Sma", [3]).update(*args)
+    with pytest.raises(TypeError, match=message):
+        indicators.Indicator("Sma", [3]).update(*args, **kwargs)
+
+
+def test_indicator_update_takes_numpy_scalars():
+    need("Sma")
+    sma = indicators.Indicator("Sma", [1])
+    assert sma.update(np.int64(3), *(np.float64(x) for x in (1.0, 2.0, 0.5, 1.25)), volume=np.float32(2)) == 1.25
 
 
 @pytest.mark.parametrize("params", [[3], (3,), np.array([3.0]), [np.float64(3)], [3, 99, -7.5]])
@@ -171,6 +183,34 @@ def test_compute_fields_are_separate_columns_in_field_order():
             assert all(math.isnan(out[f][i]) for f in d["fields"])
 
 
+def test_compute_many_runs_requests_in_order_or_under_labels():
+    need("Sma")
+    name = first_with(lambda d: d["input"] == "candle")
+    params = indicators.describe(name)["typical_params"]
+    data = candles()
+    listed = indicators.compute_many([("Sma", [3]), (name, params)], data)
+    labelled = indicators.compute_many({"fast": ("Sma", [3]), "other": (name, params)}, data)
+    assert list(labelled) == ["fast", "other"]
+    for got, want in ((listed[0], indicators.compute("Sma", [3], data)), (listed[1], indicators.compute(name, params, data)),
+                      (labelled["fast"], listed[0]), (labelled["other"], listed[1])):
+        assert list(got) == list(want)
+        assert all(np.array_equal(got[k], want[k], equal_nan=True) for k in want)
+    assert indicators.compute_many([], data) == []
+
+
+def test_compute_many_checks_every_request_before_running():
+    need("Sma")
+    name = first_with(lambda d: d["input"] == "candle")
+    with pytest.raises(ValueError, match="invalid parameters for indicator Sma"):
+        indicators.compute_many([("Sma", [3]), ("Sma", [0])], {"close": np.ones(5)})
+    with pytest.raises(TypeError, match=r"\(name, params\) pair"):
+        indicators.compute_many(["Sma"], {"close": np.ones(5)})
+    # A close-only history serves close indicators, not a candle one in the batch.
+    with pytest.raises(ValueError, match=f"no 'open' column \\(needed by {name}\\)"):
+        indicators.compute_many([("Sma", [3]), (name, indicators.describe(name)["typical_params"])],
+                                {"close": np.ones(5)})
+
+
 def test_compute_accepts_a_pandas_dataframe():
     pd = pytest.importorskip("pandas")
     need("Sma")
@@ -191,6 +231,24 @@ def test_compute_does_not_modify_its_input():
     before = close.copy()
     indicators.compute("Sma", [2], {"close": close})
     assert np.array_equal(close, before)
+
+
+def misaligned(values):
+    """The same float64 values in memory that starts one byte past an 8-byte boundary."""
+    raw = bytearray(values.size * 8 + 1)
+    out = np.frombuffer(raw, dtype=np.float64, count=values.size, offset=1)
+    out[:] = values
+    assert not out.flags.aligned
+    return out
+
+
+def test_compute_reads_arrays_that_are_not_aligned():
+    data = candles()
+    shifted = {k: (misaligned(v) if v.dtype == np.float64 else v) for k, v in data.items()}
+    for name, params in (("Sma", [5]), ("Atr", [5])):
+        expected = indicators.compute(name, params, data)
+        got = indicators.compute(name, params, shifted)
+        assert np.array_equal(got["value"], expected["value"], equal_nan=True)
 
 
 def test_every_name_builds_with_its_typical_parameters():

@@ -11,9 +11,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${SANITIZE_BUILD:-build/asan}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLENKO_SANITIZE=ON \
+# -O1 and line tables only: half the compile time of -O2 -g, and reports still
+# name file and line.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+    -DPLENKO_SANITIZE=ON \
     -DPLENKO_TEST_HOOKS=ON -DPLENKO_TESTING_DIR="$PWD/$build/testing" > /dev/null
-cmake --build "$build" --target _tarsel_plenko _indicators _analog _plenko_testing
+cmake --build "$build" --target _tarsel_plenko _indicators _analog _universe _plenko_testing
 logs=$(mktemp -d)
 status=0
 env LD_PRELOAD="$(gcc -print-file-name=libasan.so) $(gcc -print-file-name=libubsan.so)" \

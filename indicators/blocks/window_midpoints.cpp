@@ -1,0 +1,128 @@
+#include "indicators/blocks/window_midpoints.hpp"
+
+#include "indicators/blocks/midpoint.hpp"
+
+namespace plenko {
+
+namespace {
+
+// The window ending at highs[i] (and lows[i]) scanned as the rules scan it.
+double scanned_midpoint(const double* highs, const double* lows, std::size_t n, std::size_t i) {
+    const std::size_t first = i + 1 - n;
+    double high = highs[first];
+    double low = lows[first];
+    for (std::size_t k = first + 1; k <= i; ++k) {
+        if (highs[k] > high) high = highs[k];
+        if (lows[k] < low) low = lows[k];
+    }
+    return safe_midpoint(high, low);
+}
+
+template <std::size_t L>
+struct Lanes {
+    typedef double Values __attribute__((vector_size(8 * L)));
+    typedef long long Mask __attribute__((vector_size(8 * L)));
+};
+
+// Vectors pass by reference only: a function taking or returning a 256-bit
+// vector by value would change its calling convention between the builds
+// with and without AVX.
+template <class V>
+[[gnu::always_inline]] inline void load(V& v, const double* p) {
+    __builtin_memcpy(&v, p, sizeof v);
+}
+
+template <class V>
+[[gnu::always_inline]] inline void splat(V& v, double x) {
+    for (std::size_t l = 0; l < sizeof v / sizeof x; ++l) v[l] = x;
+}
+
+// L windows per step: lane l holds the window ending at i + l. Two
+// accumulators each halve the chain of dependent maxima. Finite values
+// compare the same in any lane, and safe_midpoint's arithmetic is done lane
+// by lane, so every lane has the bits of the scalar code.
+template <std::size_t L>
+[[gnu::always_inline]] inline void midpoints(const double* highs, const double* lows, std::size_t n,
+                                             std::size_t begin, std::size_t end, double* out) {
+    using V = typename Lanes<L>::Values;
+    using M = typename Lanes<L>::Mask;
+    V half, limit, zero;
+    splat(half, 0.5);
+    splat(limit, kHalfMaxDouble);
+    splat(zero, 0.0);
+    std::size_t i = begin;
+    for (; i + L <= end; i += L) {
+        const double* const h = highs + (i + 1 - n);
+        const double* const l = lows + (i + 1 - n);
+        V hi0, lo0;
+        load(hi0, h);
+        load(lo0, l);
+        V hi1 = hi0;
+        V lo1 = lo0;
+        std::size_t k = 1;
+        for (; k + 2 <= n; k += 2) {
+            V h0, l0, h1, l1;
+            load(h0, h + k);
+            load(l0, l + k);
+            load(h1, h + k + 1);
+            load(l1, l + k + 1);
+            hi0 = h0 > hi0 ? h0 : hi0;
+            lo0 = l0 < lo0 ? l0 : lo0;
+            hi1 = h1 > hi1 ? h1 : hi1;
+            lo1 = l1 < lo1 ? l1 : lo1;
+        }
+        if (k < n) {
+            V h0, l0;
+            load(h0, h + k);
+            load(l0, l + k);
+            hi0 = h0 > hi0 ? h0 : hi0;
+            lo0 = l0 < lo0 ? l0 : lo0;
+        }
+        const V hi = hi1 > hi0 ? hi1 : hi0;
+        const V lo = lo1 < lo0 ? lo1 : lo0;
+        // safe_midpoint: the plain form while both magnitudes are at most
+        // half the largest double.
+        const V ahi = hi < zero ? -hi : hi;
+        const V alo = lo < zero ? -lo : lo;
+        const V plain = (hi + lo) * half;
+        const V split = hi * half + lo * half;
+        const V mid = (ahi <= limit) & (alo <= limit) ? plain : split;
+        __builtin_memcpy(out + i, &mid, sizeof mid);
+        const M zeros = (hi == zero) | (lo == zero);
+        long long any = 0;
+        for (std::size_t q = 0; q < L; ++q) any |= zeros[q];
+        if (any != 0) [[unlikely]] {
+            for (std::size_t q = 0; q < L; ++q) {
+                if (zeros[q] != 0) out[i + q] = scanned_midpoint(highs, lows, n, i + q);
+            }
+        }
+    }
+    for (; i < end; ++i) out[i] = scanned_midpoint(highs, lows, n, i);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+[[gnu::target("avx")]] void midpoints_avx(const double* highs, const double* lows, std::size_t n, std::size_t begin,
+                                          std::size_t end, double* out) {
+    midpoints<4>(highs, lows, n, begin, end, out);
+}
+
+bool has_avx() {
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
+}
+#endif
+
+}  // namespace
+
+void window_midpoints(const double* highs, const double* lows, std::size_t n, std::size_t begin, std::size_t end,
+                      double* out) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (has_avx()) {
+        midpoints_avx(highs, lows, n, begin, end, out);
+        return;
+    }
+#endif
+    midpoints<2>(highs, lows, n, begin, end, out);
+}
+
+}  // namespace plenko
