@@ -29,7 +29,8 @@ IndicatorRow abandoned_baby_row() {
     return make_row<AbandonedBaby, InputKind::Candle>(
         "AbandonedBaby", {},
         "a doji (body <= 0.1 range, range > 0) isolated by range gaps: +1 black, doji with high below the first"
-        " low, white with low above the doji high; -1 the mirror; else 0");
+        " low, white with low above the doji high; -1 the mirror; else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

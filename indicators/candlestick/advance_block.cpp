@@ -30,7 +30,8 @@ IndicatorRow advance_block_row() {
         "AdvanceBlock", {},
         "-1 for three advancing white candles (each opening inside the previous body, edges included, and "
         "closing above its close) with strictly shrinking bodies and a third upper shadow longer than the "
-        "first, else 0");
+        "first, else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -27,7 +27,8 @@ IndicatorRow belt_hold_row() {
     return make_row<BeltHold, InputKind::Candle>(
         "BeltHold", {},
         "body >= 0.5 range (range > 0): +1 white with open - low <= 0.05 range, -1 black with high - open <= "
-        "0.05 range, else 0");
+        "0.05 range, else 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -23,7 +23,8 @@ double BodySizePct::signal(const PatternBars<1>& bars) {
 IndicatorRow body_size_pct_row() {
     return make_row<BodySizePct, InputKind::Candle>(
         "BodySizePct", {},
-        "body / range as a fraction (not a percentage); 0 when the range is 0");
+        "body / range as a fraction (not a percentage); 0 when the range is 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

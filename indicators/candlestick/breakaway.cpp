@@ -38,7 +38,8 @@ IndicatorRow breakaway_row() {
     return make_row<Breakaway, InputKind::Candle>(
         "Breakaway", {},
         "+1 black, black gapping down (bodies), a third and a black fourth each with a lower high and lower "
-        "low, then white closing inside the body gap (edges included); -1 the mirror; else 0");
+        "low, then white closing inside the body gap (edges included); -1 the mirror; else 0")
+        .with_warmup("5");
 }
 
 }  // namespace plenko

@@ -21,7 +21,8 @@ double CloseVsOpen::signal(const PatternBars<1>& bars) {
 IndicatorRow close_vs_open_row() {
     return make_row<CloseVsOpen, InputKind::Candle>(
         "CloseVsOpen", {},
-        "(close - open) / open; 0 when the open is 0");
+        "(close - open) / open; 0 when the open is 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -27,7 +27,8 @@ IndicatorRow closing_marubozu_row() {
     return make_row<ClosingMarubozu, InputKind::Candle>(
         "ClosingMarubozu", {},
         "body >= 0.7 range (range > 0): +1 white with high - close <= 0.05 range, -1 black with close - low <= "
-        "0.05 range, else 0");
+        "0.05 range, else 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -32,7 +32,8 @@ IndicatorRow concealing_baby_swallow_row() {
         "ConcealingBabySwallow", {},
         "+1 for two black candles without shadows (each <= 0.05 of a non-zero range), a black candle whose body"
         " gaps below and whose high reaches above the second close, and a black candle whose body covers the "
-        "third range (open >= its high, close <= its low); else 0");
+        "third range (open >= its high, close <= its low); else 0")
+        .with_warmup("4");
 }
 
 }  // namespace plenko

@@ -27,7 +27,8 @@ IndicatorRow counterattack_row() {
     return make_row<Counterattack, InputKind::Candle>(
         "Counterattack", {},
         "opposite colours, both bodies >= 0.5 of their non-zero ranges and equal closes: +1 black then white, "
-        "-1 white then black, else 0");
+        "-1 white then black, else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

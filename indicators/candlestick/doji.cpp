@@ -21,7 +21,8 @@ double Doji::signal(const PatternBars<1>& bars) {
 IndicatorRow doji_row() {
     return make_row<Doji, InputKind::Candle>(
         "Doji", {},
-        "1 when the body is at most 0.1 of a non-zero range, else 0");
+        "1 when the body is at most 0.1 of a non-zero range, else 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

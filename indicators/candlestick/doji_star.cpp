@@ -28,7 +28,8 @@ IndicatorRow doji_star_row() {
     return make_row<DojiStar, InputKind::Candle>(
         "DojiStar", {},
         "a previous body >= 0.5 of its non-zero range, then a doji (body <= 0.1 range, range > 0): +1 black "
-        "with its close above the doji body, -1 white with its close below the doji body, else 0");
+        "with its close above the doji body, -1 white with its close below the doji body, else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

@@ -27,7 +27,8 @@ IndicatorRow downside_gap_three_methods_row() {
     return make_row<DownsideGapThreeMethods, InputKind::Candle>(
         "DownsideGapThreeMethods", {},
         "-1 for two black candles with a range gap down, then a white candle opening inside the second body and"
-        " closing inside the first body (edges included), else 0");
+        " closing inside the first body (edges included), else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -25,7 +25,8 @@ IndicatorRow dragonfly_doji_row() {
     return make_row<DragonflyDoji, InputKind::Candle>(
         "DragonflyDoji", {},
         "+1 for a doji (body <= 0.1 range, range > 0) with upper shadow <= 0.1 range and lower shadow >= 0.5 "
-        "range, else 0");
+        "range, else 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -28,7 +28,8 @@ IndicatorRow engulfing_row() {
         "Engulfing", {},
         "a non-zero previous body strictly smaller than the current one: +1 white over black with close >= "
         "previous open and open <= previous close, -1 black over white with close <= previous open and open >= "
-        "previous close, else 0");
+        "previous close, else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

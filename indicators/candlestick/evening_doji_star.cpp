@@ -28,7 +28,8 @@ IndicatorRow evening_doji_star_row() {
     return make_row<EveningDojiStar, InputKind::Candle>(
         "EveningDojiStar", {},
         "-1 for a white candle with body >= 0.5 of its non-zero range, a doji (body <= 0.1 range, range > 0) "
-        "whose body gaps above it, and a black candle closing below the first body midpoint; else 0");
+        "whose body gaps above it, and a black candle closing below the first body midpoint; else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

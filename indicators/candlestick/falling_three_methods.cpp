@@ -38,7 +38,8 @@ IndicatorRow falling_three_methods_row() {
         "FallingThreeMethods", {},
         "-1 for a black candle with body >= 0.5 of its non-zero range, three bodies inside its range with "
         "rising closes, and a black fifth with body >= 0.5 range opening below the fourth close and closing "
-        "below the first close; else 0");
+        "below the first close; else 0")
+        .with_warmup("5");
 }
 
 }  // namespace plenko

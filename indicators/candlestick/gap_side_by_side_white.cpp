@@ -32,7 +32,8 @@ IndicatorRow gap_side_by_side_white_row() {
     return make_row<GapSideBySideWhite, InputKind::Candle>(
         "GapSideBySideWhite", {},
         "two white candles side by side beyond a range gap, opens matching within 0.1 of the third range: +1 "
-        "after a white candle with both gapping up, -1 after a black candle with both gapping down, else 0");
+        "after a white candle with both gapping up, -1 after a black candle with both gapping down, else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

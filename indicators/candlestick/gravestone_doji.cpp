@@ -25,7 +25,8 @@ IndicatorRow gravestone_doji_row() {
     return make_row<GravestoneDoji, InputKind::Candle>(
         "GravestoneDoji", {},
         "-1 for a doji (body <= 0.1 range, range > 0) with lower shadow <= 0.1 range and upper shadow >= 0.5 "
-        "range, else 0");
+        "range, else 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

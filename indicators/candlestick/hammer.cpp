@@ -24,7 +24,8 @@ IndicatorRow hammer_row() {
     return make_row<Hammer, InputKind::Candle>(
         "Hammer", {},
         "1 when a candle with a range and a body has upper shadow <= body and lower shadow >= 2 body, else 0; "
-        "no trend condition");
+        "no trend condition")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

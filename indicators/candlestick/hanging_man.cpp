@@ -23,7 +23,8 @@ double HangingMan::signal(const PatternBars<1>& bars) {
 IndicatorRow hanging_man_row() {
     return make_row<HangingMan, InputKind::Candle>(
         "HangingMan", {},
-        "-1 exactly where Hammer gives 1 (a body, a range, upper shadow <= body, lower shadow >= 2 body), else 0");
+        "-1 exactly where Hammer gives 1 (a body, a range, upper shadow <= body, lower shadow >= 2 body), else 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

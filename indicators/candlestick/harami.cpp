@@ -25,7 +25,8 @@ IndicatorRow harami_row() {
     return make_row<Harami, InputKind::Candle>(
         "Harami", {},
         "non-zero bodies, the current strictly smaller and inside the previous (edges included): +1 black then "
-        "white, -1 white then black, else 0");
+        "white, -1 white then black, else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

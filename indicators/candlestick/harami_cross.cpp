@@ -31,7 +31,8 @@ IndicatorRow harami_cross_row() {
     return make_row<HaramiCross, InputKind::Candle>(
         "HaramiCross", {},
         "a previous candle with a body that is not a doji, then a doji (body <= 0.1 range, range > 0) with open"
-        " and close inside the previous body (edges included): +1 after black, -1 after white, else 0");
+        " and close inside the previous body (edges included): +1 after black, -1 after white, else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

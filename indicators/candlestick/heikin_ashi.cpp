@@ -41,7 +41,8 @@ IndicatorRow heikin_ashi_row() {
     return make_row<HeikinAshi, InputKind::Candle>(
         "HeikinAshi", {},
         "Heikin-Ashi candle: close = (o + h + l + c) / 4, open = midpoint of the previous HA open and close "
-        "(of o and c on the first candle), high = max(h, open, close), low = min(l, open, close)");
+        "(of o and c on the first candle), high = max(h, open, close), low = min(l, open, close)")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

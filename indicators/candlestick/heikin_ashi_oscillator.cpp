@@ -40,7 +40,9 @@ Expected<HeikinAshiOscillator, IndicatorError> HeikinAshiOscillator::create(std:
 IndicatorRow heikin_ashi_oscillator_row() {
     return make_row<HeikinAshiOscillator, InputKind::Candle, ParamKind::Usize>(
         "HeikinAshiOscillator", {10},
-        "Heikin-Ashi close minus Heikin-Ashi open, smoothed by an SMA-seeded EMA of length n");
+        "Heikin-Ashi close minus Heikin-Ashi open, smoothed by an SMA-seeded EMA of length n")
+        .with_params({window_param("length", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

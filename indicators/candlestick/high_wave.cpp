@@ -23,7 +23,8 @@ double HighWave::signal(const PatternBars<1>& bars) {
 IndicatorRow high_wave_row() {
     return make_row<HighWave, InputKind::Candle>(
         "HighWave", {},
-        "1 when both shadows are >= 0.4 of a non-zero range, else 0");
+        "1 when both shadows are >= 0.4 of a non-zero range, else 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -29,7 +29,8 @@ IndicatorRow hikkake_row() {
     return make_row<Hikkake, InputKind::Candle>(
         "Hikkake", {},
         "an inside candle (high <= first high, low >= first low) then a false breakout: +1 lower high and lower"
-        " low than the inside candle, -1 higher high and higher low, else 0");
+        " low than the inside candle, -1 higher high and higher low, else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

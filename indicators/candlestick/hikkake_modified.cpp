@@ -36,7 +36,8 @@ IndicatorRow hikkake_modified_row() {
         "HikkakeModified", {},
         "a candle inside the first, a third inside the second (edges included), then a false breakout: +1 when "
         "the second closed within 0.2 of its non-zero range above its low and the fourth has a lower high and "
-        "lower low than the third; -1 mirrored near the high with a higher high and higher low; else 0");
+        "lower low than the third; -1 mirrored near the high with a higher high and higher low; else 0")
+        .with_warmup("4");
 }
 
 }  // namespace plenko

@@ -27,7 +27,8 @@ IndicatorRow homing_pigeon_row() {
     return make_row<HomingPigeon, InputKind::Candle>(
         "HomingPigeon", {},
         "+1 when two black candles have the current body inside the previous one (open <= previous open, close "
-        ">= previous close) and strictly smaller, else 0");
+        ">= previous close) and strictly smaller, else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

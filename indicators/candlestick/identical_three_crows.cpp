@@ -25,7 +25,8 @@ double IdenticalThreeCrows::signal(const PatternBars<3>& bars) {
 IndicatorRow identical_three_crows_row() {
     return make_row<IdenticalThreeCrows, InputKind::Candle>(
         "IdenticalThreeCrows", {},
-        "-1 for three black candles, the second and third each opening exactly at the previous close, else 0");
+        "-1 for three black candles, the second and third each opening exactly at the previous close, else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

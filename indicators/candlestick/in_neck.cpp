@@ -27,7 +27,8 @@ IndicatorRow in_neck_row() {
     return make_row<InNeck, InputKind::Candle>(
         "InNeck", {},
         "a black candle with body >= 0.5 of its non-zero range, then a white candle opening below its low, "
-        "closing at or above the black close and at most 0.1 of the black body above it: -1, else 0");
+        "closing at or above the black close and at most 0.1 of the black body above it: -1, else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

@@ -29,7 +29,8 @@ IndicatorRow kicking_row() {
     return make_row<Kicking, InputKind::Candle>(
         "Kicking", {},
         "both bodies >= 0.95 of their non-zero ranges: +1 black then white with low above the previous high, -1"
-        " white then black with high below the previous low, else 0");
+        " white then black with high below the previous low, else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

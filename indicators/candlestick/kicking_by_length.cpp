@@ -34,7 +34,8 @@ IndicatorRow kicking_by_length_row() {
     return make_row<KickingByLength, InputKind::Candle>(
         "KickingByLength", {},
         "a kicking pair (bodies >= 0.95 of non-zero ranges, black then white gapping up or white then black "
-        "gapping down, on ranges) signed by the colour of the strictly longer body; equal bodies give 0");
+        "gapping down, on ranges) signed by the colour of the strictly longer body; equal bodies give 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

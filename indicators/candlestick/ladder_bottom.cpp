@@ -32,7 +32,8 @@ IndicatorRow ladder_bottom_row() {
     return make_row<LadderBottom, InputKind::Candle>(
         "LadderBottom", {},
         "+1 for three black candles with falling opens and closes, a black fourth with an upper shadow, and a "
-        "white fifth whose body gaps above the fourth body and closes above the fourth high; else 0");
+        "white fifth whose body gaps above the fourth body and closes above the fourth high; else 0")
+        .with_warmup("5");
 }
 
 }  // namespace plenko

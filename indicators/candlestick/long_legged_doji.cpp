@@ -24,7 +24,8 @@ double LongLeggedDoji::signal(const PatternBars<1>& bars) {
 IndicatorRow long_legged_doji_row() {
     return make_row<LongLeggedDoji, InputKind::Candle>(
         "LongLeggedDoji", {},
-        "1 for a doji (body <= 0.1 range, range > 0) with both shadows >= 0.3 range, else 0");
+        "1 for a doji (body <= 0.1 range, range > 0) with both shadows >= 0.3 range, else 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

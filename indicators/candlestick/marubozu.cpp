@@ -24,7 +24,8 @@ double Marubozu::signal(const PatternBars<1>& bars) {
 IndicatorRow marubozu_row() {
     return make_row<Marubozu, InputKind::Candle>(
         "Marubozu", {},
-        "+1 white, -1 black, when both shadows are exactly 0; else 0");
+        "+1 white, -1 black, when both shadows are exactly 0; else 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

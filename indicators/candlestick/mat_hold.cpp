@@ -42,7 +42,8 @@ IndicatorRow mat_hold_row() {
         "MatHold", {},
         "+1 for a white candle with body >= 0.5 of its non-zero range, a black body gapping above it, a third "
         "and fourth body above the first body midpoint and not above the second open, and a white fifth opening"
-        " above the fourth close and closing above the highest high of candles two to four; else 0");
+        " above the fourth close and closing above the highest high of candles two to four; else 0")
+        .with_warmup("5");
 }
 
 }  // namespace plenko

@@ -26,7 +26,8 @@ IndicatorRow matching_low_row() {
     return make_row<MatchingLow, InputKind::Candle>(
         "MatchingLow", {},
         "+1 when a black candle with body >= 0.5 of its non-zero range is followed by a black candle whose "
-        "close matches it within 0.05 of the current range, else 0");
+        "close matches it within 0.05 of the current range, else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

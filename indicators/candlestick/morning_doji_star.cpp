@@ -28,7 +28,8 @@ IndicatorRow morning_doji_star_row() {
     return make_row<MorningDojiStar, InputKind::Candle>(
         "MorningDojiStar", {},
         "+1 for a black candle with body >= 0.5 of its non-zero range, a doji (body <= 0.1 range, range > 0) "
-        "whose body gaps below it, and a white candle closing above the first body midpoint; else 0");
+        "whose body gaps below it, and a white candle closing above the first body midpoint; else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -39,7 +39,8 @@ IndicatorRow morning_evening_star_row() {
         "MorningEveningStar", {},
         "outer bodies non-zero and 2 star body <= each: +1 black, star body below the first close, white "
         "closing above first close + 0.3 first body; -1 white, star body above the first close, black closing "
-        "below first close - 0.3 first body; else 0");
+        "below first close - 0.3 first body; else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

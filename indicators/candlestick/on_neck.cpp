@@ -27,7 +27,8 @@ IndicatorRow on_neck_row() {
     return make_row<OnNeck, InputKind::Candle>(
         "OnNeck", {},
         "a black candle with body >= 0.5 of its non-zero range, then a white candle opening below its low, "
-        "closing on the black low within 0.05 of the current range: -1, else 0");
+        "closing on the black low within 0.05 of the current range: -1, else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

@@ -27,7 +27,8 @@ IndicatorRow opening_marubozu_row() {
     return make_row<OpeningMarubozu, InputKind::Candle>(
         "OpeningMarubozu", {},
         "body >= 0.7 range (range > 0): +1 white with open - low <= 0.05 range, -1 black with high - open <= "
-        "0.05 range, else 0");
+        "0.05 range, else 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -30,7 +30,8 @@ IndicatorRow piercing_dark_cloud_row() {
         "PiercingDarkCloud", {},
         "+1 black then white opening below the previous low and closing above the previous body midpoint but "
         "below its open; -1 white then black opening above the previous high and closing inside the previous "
-        "body below its midpoint (previous open < close < midpoint); else 0");
+        "body below its midpoint (previous open < close < midpoint); else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

@@ -28,7 +28,8 @@ IndicatorRow rickshaw_man_row() {
     return make_row<RickshawMan, InputKind::Candle>(
         "RickshawMan", {},
         "1 for a doji (body <= 0.1 range, range > 0) with both shadows >= 0.3 range and its body midpoint at "
-        "0.4 to 0.6 of the range above the low, else 0");
+        "0.4 to 0.6 of the range above the low, else 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -38,7 +38,8 @@ IndicatorRow rising_three_methods_row() {
         "RisingThreeMethods", {},
         "+1 for a white candle with body >= 0.5 of its non-zero range, three bodies inside its range with "
         "falling closes, and a white fifth with body >= 0.5 range opening above the fourth close and closing "
-        "above the first close; else 0");
+        "above the first close; else 0")
+        .with_warmup("5");
 }
 
 }  // namespace plenko

@@ -30,7 +30,8 @@ IndicatorRow separating_lines_row() {
         "SeparatingLines", {},
         "opposite colours, opens matching within 0.05 of the current range and a current body >= 0.5 range: +1 "
         "black then white with open - low <= 0.05 range, -1 white then black with high - open <= 0.05 range, "
-        "else 0");
+        "else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

@@ -23,7 +23,8 @@ double ShootingStar::signal(const PatternBars<1>& bars) {
 IndicatorRow shooting_star_row() {
     return make_row<ShootingStar, InputKind::Candle>(
         "ShootingStar", {},
-        "-1 when a candle with a range and a body has lower shadow <= body and upper shadow >= 2 body, else 0");
+        "-1 when a candle with a range and a body has lower shadow <= body and upper shadow >= 2 body, else 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

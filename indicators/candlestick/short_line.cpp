@@ -29,7 +29,8 @@ IndicatorRow short_line_row() {
     return make_row<ShortLine, InputKind::Candle>(
         "ShortLine", {},
         "with B the mean of the last five bodies (current included, summed oldest first, / 5): +1 white, -1 "
-        "black when body <= B - 0.5 B, else 0");
+        "black when body <= B - 0.5 B, else 0")
+        .with_warmup("5");
 }
 
 }  // namespace plenko

@@ -62,7 +62,9 @@ IndicatorRow smoothed_heikin_ashi_row() {
     return make_row<SmoothedHeikinAshi, InputKind::Candle, ParamKind::Usize>(
         "SmoothedHeikinAshi", {10},
         "Heikin-Ashi candle of the candle whose open, high, low and close are each smoothed by an SMA-seeded "
-        "EMA of length n");
+        "EMA of length n")
+        .with_params({window_param("length", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

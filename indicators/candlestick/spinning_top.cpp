@@ -27,7 +27,8 @@ double SpinningTop::signal(const PatternBars<1>& bars) {
 IndicatorRow spinning_top_row() {
     return make_row<SpinningTop, InputKind::Candle>(
         "SpinningTop", {},
-        "body <= 0.3 range (range > 0) with both shadows longer than the body: +1 white, -1 black, else 0");
+        "body <= 0.3 range (range > 0) with both shadows longer than the body: +1 white, -1 black, else 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -34,7 +34,8 @@ IndicatorRow stalled_pattern_row() {
         "StalledPattern", {},
         "-1 for two white candles with bodies >= 0.5 of their non-zero ranges, the second opening inside the "
         "first body and closing above it, then a white candle with body <= 0.3 of the second body, opening at "
-        "or above the second close - 0.1 second body and closing above the second close; else 0");
+        "or above the second close - 0.1 second body and closing above the second close; else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -29,7 +29,8 @@ IndicatorRow stick_sandwich_row() {
     return make_row<StickSandwich, InputKind::Candle>(
         "StickSandwich", {},
         "+1 for a black candle, a white candle with its low above the first close, and a black candle whose "
-        "close matches the first close within 0.1 of its range, else 0");
+        "close matches the first close within 0.1 of its range, else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

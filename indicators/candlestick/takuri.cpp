@@ -25,7 +25,8 @@ IndicatorRow takuri_row() {
     return make_row<Takuri, InputKind::Candle>(
         "Takuri", {},
         "+1 for a doji (body <= 0.1 range, range > 0) with upper shadow <= 0.05 range and lower shadow >= 0.7 "
-        "range, else 0");
+        "range, else 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

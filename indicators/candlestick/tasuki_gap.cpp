@@ -37,7 +37,8 @@ IndicatorRow tasuki_gap_row() {
         "TasukiGap", {},
         "+1 two white candles with a range gap up, then black opening inside the second body and closing inside"
         " the gap (first high to second low, edges included); -1 the mirror after two black candles with a gap "
-        "down; else 0");
+        "down; else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

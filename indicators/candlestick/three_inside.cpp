@@ -30,7 +30,8 @@ IndicatorRow three_inside_row() {
     return make_row<ThreeInside, InputKind::Candle>(
         "ThreeInside", {},
         "a harami (as Harami) confirmed by the third candle: +1 bullish harami then white closing above the "
-        "first open, -1 bearish harami then black closing below the first open, else 0");
+        "first open, -1 bearish harami then black closing below the first open, else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -38,7 +38,8 @@ IndicatorRow three_line_strike_row() {
         "ThreeLineStrike", {},
         "+1 three advancing white candles (each opening inside the previous body, closing above its close) "
         "struck by a black candle opening above the third close and closing below the first open; -1 the "
-        "mirror; else 0");
+        "mirror; else 0")
+        .with_warmup("4");
 }
 
 }  // namespace plenko

@@ -30,7 +30,8 @@ IndicatorRow three_outside_row() {
     return make_row<ThreeOutside, InputKind::Candle>(
         "ThreeOutside", {},
         "an engulfing pair (as Engulfing) confirmed by the third candle: +1 bullish then white closing above "
-        "the second close, -1 bearish then black closing below the second close, else 0");
+        "the second close, -1 bearish then black closing below the second close, else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -29,7 +29,8 @@ IndicatorRow three_soldiers_or_crows_row() {
     return make_row<ThreeSoldiersOrCrows, InputKind::Candle>(
         "ThreeSoldiersOrCrows", {},
         "+1 three white candles, the last two each opening inside the previous body (edges included) and "
-        "closing above the previous close; -1 the mirrored three black candles closing below; else 0");
+        "closing above the previous close; -1 the mirrored three black candles closing below; else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -30,7 +30,8 @@ IndicatorRow three_stars_in_south_row() {
     return make_row<ThreeStarsInSouth, InputKind::Candle>(
         "ThreeStarsInSouth", {},
         "+1 for three black candles: the first with a lower shadow; the second opening inside the first body "
-        "with a higher low and a smaller body; the third inside the second range with a smaller body; else 0");
+        "with a higher low and a smaller body; the third inside the second range with a smaller body; else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -27,7 +27,8 @@ IndicatorRow thrusting_row() {
     return make_row<Thrusting, InputKind::Candle>(
         "Thrusting", {},
         "a black candle with body >= 0.5 of its non-zero range, then a white candle opening below its low, "
-        "closing more than 0.1 of the black body above the black close but below its body midpoint: -1, else 0");
+        "closing more than 0.1 of the black body above the black close but below its body midpoint: -1, else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

@@ -28,7 +28,8 @@ IndicatorRow tristar_row() {
     return make_row<Tristar, InputKind::Candle>(
         "Tristar", {},
         "three dojis (body <= 0.1 range, range > 0): +1 when the middle body gaps below both neighbours' "
-        "bodies, -1 when it gaps above both, else 0");
+        "bodies, -1 when it gaps above both, else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -25,7 +25,8 @@ double Tweezer::signal(const PatternBars<2>& bars) {
 IndicatorRow tweezer_row() {
     return make_row<Tweezer, InputKind::Candle>(
         "Tweezer", {},
-        "+1 black then white with exactly equal lows, -1 white then black with exactly equal highs, else 0");
+        "+1 black then white with exactly equal lows, -1 white then black with exactly equal highs, else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

@@ -27,7 +27,8 @@ IndicatorRow two_crows_row() {
     return make_row<TwoCrows, InputKind::Candle>(
         "TwoCrows", {},
         "-1 for a white candle, a black candle whose body gaps above it, and a black candle opening inside the "
-        "second body and closing inside the first body (edges included), else 0");
+        "second body and closing inside the first body (edges included), else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

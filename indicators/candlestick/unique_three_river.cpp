@@ -32,7 +32,8 @@ IndicatorRow unique_three_river_row() {
         "UniqueThreeRiver", {},
         "+1 for a black candle with body >= 0.5 of its non-zero range, a black candle with its body inside the "
         "first body and a lower low, then a white candle with body <= 0.3 of the first body opening at or above"
-        " the second low and closing below the second close; else 0");
+        " the second low and closing below the second close; else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -27,7 +27,8 @@ IndicatorRow upside_gap_three_methods_row() {
     return make_row<UpsideGapThreeMethods, InputKind::Candle>(
         "UpsideGapThreeMethods", {},
         "+1 for two white candles with a range gap up, then a black candle opening inside the second body and "
-        "closing inside the first body (edges included), else 0");
+        "closing inside the first body (edges included), else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -28,7 +28,8 @@ IndicatorRow upside_gap_two_crows_row() {
     return make_row<UpsideGapTwoCrows, InputKind::Candle>(
         "UpsideGapTwoCrows", {},
         "-1 for a white candle, a black candle whose body gaps above it, and a larger black body engulfing the "
-        "second (open >= its open, close <= its close) while closing above the first close, else 0");
+        "second (open >= its open, close <= its close) while closing above the first close, else 0")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

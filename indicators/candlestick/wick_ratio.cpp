@@ -22,7 +22,8 @@ double WickRatio::signal(const PatternBars<1>& bars) {
 IndicatorRow wick_ratio_row() {
     return make_row<WickRatio, InputKind::Candle>(
         "WickRatio", {},
-        "(upper shadow - lower shadow) / range; 0 when the range is 0");
+        "(upper shadow - lower shadow) / range; 0 when the range is 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

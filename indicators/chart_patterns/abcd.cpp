@@ -52,7 +52,8 @@ IndicatorRow abcd_row() {
         make_row<Abcd, InputKind::Candle>(
             "Abcd", {},
             "AB=CD: BC/AB in 0.382-0.886, CD/BC in 1.13-2.618 and equal AB and CD legs (10 %) over four 5 % swings, signed by D"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("5");
 }
 
 }  // namespace plenko

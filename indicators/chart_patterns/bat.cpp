@@ -43,7 +43,8 @@ IndicatorRow bat_row() {
         make_row<Bat, InputKind::Candle>(
             "Bat", {},
             "Bat: AB/XA 0.382-0.5, BC/AB 0.382-0.886, CD/BC 1.618-2.618, AD/XA 0.84-0.93 over five 5 % swings, signed by D"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("6");
 }
 
 }  // namespace plenko

@@ -43,7 +43,8 @@ IndicatorRow butterfly_row() {
         make_row<Butterfly, InputKind::Candle>(
             "Butterfly", {},
             "Butterfly: AB/XA 0.74-0.84, BC/AB 0.382-0.886, CD/BC 1.618-2.618, AD/XA 1.27-1.618 over five 5 % swings, signed by D"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("6");
 }
 
 }  // namespace plenko

@@ -43,7 +43,8 @@ IndicatorRow crab_row() {
         make_row<Crab, InputKind::Candle>(
             "Crab", {},
             "Crab: AB/XA 0.382-0.618, BC/AB 0.382-0.886, CD/BC 2.24-3.618, AD/XA 1.55-1.65 over five 5 % swings, signed by D"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("6");
 }
 
 }  // namespace plenko

@@ -52,7 +52,8 @@ IndicatorRow cup_and_handle_row() {
         make_row<CupAndHandle, InputKind::Candle>(
             "CupAndHandle", {},
             "+1 cup and handle, -1 inverted: rims within 3 % and the handle strictly inside the cup, over four 5 % swings"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("5");
 }
 
 }  // namespace plenko

@@ -49,7 +49,8 @@ IndicatorRow cypher_row() {
         make_row<Cypher, InputKind::Candle>(
             "Cypher", {},
             "Cypher: AB/XA in 0.382-0.618, XC/XA in 1.272-1.414, CD/XC in 0.74-0.83 over five 5 % swings, signed by D"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("6");
 }
 
 }  // namespace plenko

@@ -46,7 +46,8 @@ IndicatorRow double_top_bottom_row() {
         make_row<DoubleTopBottom, InputKind::Candle>(
             "DoubleTopBottom", {},
             "-1 double top, +1 double bottom: the newest 5 % swing within 3 % of the swing two back"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("4");
 }
 
 }  // namespace plenko

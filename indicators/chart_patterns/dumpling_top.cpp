@@ -37,7 +37,9 @@ IndicatorRow dumpling_top_row() {
     return make_row<DumplingTop, InputKind::Candle, ParamKind::Usize>(
         "DumplingTop", {20},
         "-1 when the highest of n closes lies in the middle half of the window and the close is back below the "
-        "first close");
+        "first close")
+        .with_params({window_param("period", "n").at_least(5)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

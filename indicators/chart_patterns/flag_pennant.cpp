@@ -45,7 +45,8 @@ IndicatorRow flag_pennant_row() {
         make_row<FlagPennant, InputKind::Candle>(
             "FlagPennant", {},
             "+1 bull flag, -1 bear flag: the latest 5 % swing retraces less than half of the pole before it"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("4");
 }
 
 }  // namespace plenko

@@ -37,7 +37,9 @@ IndicatorRow fry_pan_bottom_row() {
     return make_row<FryPanBottom, InputKind::Candle, ParamKind::Usize>(
         "FryPanBottom", {20},
         "+1 when the lowest of n closes lies in the middle half of the window and the close is back above the "
-        "first close");
+        "first close")
+        .with_params({window_param("period", "n").at_least(5)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

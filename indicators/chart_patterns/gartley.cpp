@@ -43,7 +43,8 @@ IndicatorRow gartley_row() {
         make_row<Gartley, InputKind::Candle>(
             "Gartley", {},
             "Gartley: AB/XA 0.55-0.7, BC/AB 0.382-0.886, CD/BC 1.13-1.618, AD/XA 0.74-0.84 over five 5 % swings, signed by D"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("6");
 }
 
 }  // namespace plenko

@@ -51,7 +51,8 @@ IndicatorRow head_and_shoulders_row() {
         make_row<HeadAndShoulders, InputKind::Candle>(
             "HeadAndShoulders", {},
             "-1 head and shoulders, +1 inverse: shoulders and neckline within 3 %, head beyond both shoulders"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("6");
 }
 
 }  // namespace plenko

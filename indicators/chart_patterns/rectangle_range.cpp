@@ -48,7 +48,8 @@ IndicatorRow rectangle_range_row() {
         make_row<RectangleRange, InputKind::Candle>(
             "RectangleRange", {},
             "flat highs and flat lows (within 3 %) over four 5 % swings, signed by the newest swing"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("5");
 }
 
 }  // namespace plenko

@@ -43,7 +43,8 @@ IndicatorRow shark_row() {
         make_row<Shark, InputKind::Candle>(
             "Shark", {},
             "Shark: AB/XA 1.13-1.618, BC/AB 1.618-2.24, CD/BC 0.382-0.886, AD/XA 0.886-1.13 over five 5 % swings, signed by D"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("6");
 }
 
 }  // namespace plenko

@@ -51,7 +51,8 @@ IndicatorRow three_drives_row() {
         make_row<ThreeDrives, InputKind::Candle>(
             "ThreeDrives", {},
             "three drives: drive/correction ratios in 1.13-1.75, drives within 20 %, corrections within 30 %, over seven 5 % swings"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("8");
 }
 
 }  // namespace plenko

@@ -59,7 +59,8 @@ private:
 IndicatorRow tower_top_bottom_row() {
     return make_row<TowerTopBottom, InputKind::Candle>(
         "TowerTopBottom", {},
-        "-1 tower top, +1 tower bottom: a long candle, a small-bodied candle and a long candle of the other colour");
+        "-1 tower top, +1 tower bottom: a long candle, a small-bodied candle and a long candle of the other colour")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

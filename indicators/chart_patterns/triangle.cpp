@@ -60,7 +60,8 @@ IndicatorRow triangle_row() {
         make_row<Triangle, InputKind::Candle>(
             "Triangle", {},
             "+1 ascending (flat highs, rising lows), -1 descending (falling highs, flat lows), symmetric by the newest swing, over four 5 % swings"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("5");
 }
 
 }  // namespace plenko

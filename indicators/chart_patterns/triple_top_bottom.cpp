@@ -47,7 +47,8 @@ IndicatorRow triple_top_bottom_row() {
         make_row<TripleTopBottom, InputKind::Candle>(
             "TripleTopBottom", {},
             "-1 triple top, +1 triple bottom: the newest 5 % swing and those two and four back within 3 %"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("6");
 }
 
 }  // namespace plenko

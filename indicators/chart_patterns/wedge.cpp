@@ -48,7 +48,8 @@ IndicatorRow wedge_row() {
         make_row<Wedge, InputKind::Candle>(
             "Wedge", {},
             "-1 rising wedge (lows rising faster than highs), +1 falling wedge (highs falling faster than lows) over four 5 % swings"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("5");
 }
 
 }  // namespace plenko

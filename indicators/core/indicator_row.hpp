@@ -3,13 +3,23 @@
 // that adds one row per indicator name through make_row. A row tells the
 // factory how to read the positional parameters, which input the indicator
 // reads, which named outputs it reports, a typical parameter list (used by
-// the contract test and shown by describe) and how to construct it.
+// the contract test and shown by describe) and how to construct it; then,
+// for the catalogue (describe, indicators.catalogue(), docs/indicators.md),
+// what each parameter means and when the first value arrives:
 //
-//   // indicators/moving_averages/register.cpp
-//   void register_moving_averages(FamilyRows& rows) {
-//       rows.add(make_row<Sma, InputKind::Close, ParamKind::Usize>(
-//           "Sma", {14}, "plain mean of the last n closes"));
+//   // indicators/moving_averages/sma.cpp
+//   IndicatorRow sma_row() {
+//       return make_row<Sma, InputKind::Close, ParamKind::Usize>(
+//                  "Sma", {20}, "plain mean of the last n closes")
+//           .with_params({window_param("period", "n")})
+//           .with_warmup("n");
 //   }
+//
+// The warm-up formula is in the parameters' symbols: numbers, + − · /,
+// implicit products (2n), parentheses, ⌊ ⌋, ⌈ ⌉, √, max(…), min(…) and
+// round(…) (halves away from zero). A candle member that reads the volume or
+// the time says so (.reads_volume(), .reads_time()); the catalogue test holds
+// all of this to the built indicators, and fails for a row that lacks it.
 //
 // make_row calls Ind::create(args...) with the values read, in order
 // (size_t for Usize, double for F64, int32_t for I32, uint32_t for U32).
@@ -32,6 +42,7 @@
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 #include "indicators/core/input_kind.hpp"
+#include "indicators/core/param_info.hpp"
 
 namespace plenko {
 
@@ -90,6 +101,29 @@ struct IndicatorRow {
     FirstValue first_value = FirstValue::AtWarmup;
     std::string_view family;  // filled in by FamilyRows::add
     BuildFn build = nullptr;
+
+    // The catalogue's data (see the top of this file).
+    std::vector<ParamInfo> param_info;  // one per entry of `params`, in order
+    std::string_view warmup;            // first bar with a value, as a formula
+    bool volume_read = false;           // a candle member that reads the volume
+    bool time_read = false;             // a candle member that reads the time
+
+    IndicatorRow with_params(std::initializer_list<ParamInfo> info) && {
+        param_info = info;
+        return std::move(*this);
+    }
+    IndicatorRow with_warmup(std::string_view formula) && {
+        warmup = formula;
+        return std::move(*this);
+    }
+    IndicatorRow reads_volume() && {
+        volume_read = true;
+        return std::move(*this);
+    }
+    IndicatorRow reads_time() && {
+        time_read = true;
+        return std::move(*this);
+    }
 };
 
 namespace detail {

@@ -27,7 +27,8 @@ private:
 };
 
 IndicatorRow adaptive_cycle_row() {
-    return make_row<AdaptiveCycle, InputKind::Close>("AdaptiveCycle", {}, "half the smoothed dominant-cycle period, rounded, in [3, 25]");
+    return make_row<AdaptiveCycle, InputKind::Close>("AdaptiveCycle", {}, "half the smoothed dominant-cycle period, rounded, in [3, 25]")
+        .with_warmup("50");
 }
 
 }  // namespace plenko

@@ -98,7 +98,9 @@ std::optional<double> AdaptiveLaguerreFilter::update(double close) {
 IndicatorRow adaptive_laguerre_filter_row() {
     return make_row<AdaptiveLaguerreFilter, InputKind::Close, ParamKind::Usize>(
         "AdaptiveLaguerreFilter", {20},
-        "Laguerre filter whose damping follows the median normalised error over n bars");
+        "Laguerre filter whose damping follows the median normalised error over n bars")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -44,7 +44,10 @@ Expected<AutocorrelationPeriodogram, IndicatorError> AutocorrelationPeriodogram:
 IndicatorRow autocorrelation_periodogram_row() {
     return make_row<AutocorrelationPeriodogram, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
         "AutocorrelationPeriodogram", {8, 48},
-        "dominant cycle in [min, max] from the autocorrelation spectrum of the roofed close");
+        "dominant cycle in [min, max] from the autocorrelation spectrum of the roofed close")
+        .with_params({count_param("min period", "m").at_least(4).with_rule("below max period"),
+                      count_param("max period", "M").at_least(11).with_rule("above min period")})
+        .with_warmup("M + 3");
 }
 
 }  // namespace plenko

@@ -35,7 +35,9 @@ Expected<BandpassFilter, IndicatorError> BandpassFilter::create(std::size_t peri
 
 IndicatorRow bandpass_filter_row() {
     return make_row<BandpassFilter, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
-        "BandpassFilter", {20, 0.3}, "band-pass filter of period P and bandwidth delta of the close");
+        "BandpassFilter", {20, 0.3}, "band-pass filter of period P and bandwidth delta of the close")
+        .with_params({window_param("period", "P"), number_param("bandwidth", "δ").above(0).below(1)})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -51,7 +51,9 @@ std::optional<double> CenterOfGravity::update(double close) {
 
 IndicatorRow center_of_gravity_row() {
     return make_row<CenterOfGravity, InputKind::Close, ParamKind::Usize>(
-        "CenterOfGravity", {10}, "(n + 1)/2 minus the position-weighted mean position of the last n closes");
+        "CenterOfGravity", {10}, "(n + 1)/2 minus the position-weighted mean position of the last n closes")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -62,7 +62,9 @@ std::optional<double> CorrelationTrendIndicator::update(double close) {
 
 IndicatorRow correlation_trend_indicator_row() {
     return make_row<CorrelationTrendIndicator, InputKind::Close, ParamKind::Usize>(
-        "CorrelationTrendIndicator", {20}, "Pearson correlation of the last n closes with a rising line, in [-1, 1]");
+        "CorrelationTrendIndicator", {20}, "Pearson correlation of the last n closes with a rising line, in [-1, 1]")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -73,7 +73,9 @@ std::optional<double> CyberneticCycle::update(double x) {
 
 IndicatorRow cybernetic_cycle_row() {
     return make_row<CyberneticCycle, InputKind::Close, ParamKind::Usize>(
-        "CyberneticCycle", {10}, "Ehlers cyber cycle of a 4-bar smoothed close, alpha = 2/(P + 1)");
+        "CyberneticCycle", {10}, "Ehlers cyber cycle of a 4-bar smoothed close, alpha = 2/(P + 1)")
+        .with_params({window_param("period", "P")})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -32,7 +32,9 @@ Expected<Decycler, IndicatorError> Decycler::create(std::size_t period) {
 
 IndicatorRow decycler_row() {
     return make_row<Decycler, InputKind::Close, ParamKind::Usize>(
-        "Decycler", {60}, "close minus its two-pole high-pass of period P");
+        "Decycler", {60}, "close minus its two-pole high-pass of period P")
+        .with_params({window_param("period", "P")})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -42,7 +42,10 @@ Expected<DecyclerOscillator, IndicatorError> DecyclerOscillator::create(std::siz
 
 IndicatorRow decycler_oscillator_row() {
     return make_row<DecyclerOscillator, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "DecyclerOscillator", {30, 60}, "decycler of the fast period minus decycler of the slow period");
+        "DecyclerOscillator", {30, 60}, "decycler of the fast period minus decycler of the slow period")
+        .with_params({window_param("fast period").with_rule("below slow period"),
+                      window_param("slow period").at_least(2).with_rule("above fast period")})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -59,7 +59,9 @@ std::optional<double> EhlersStochastic::update(double close) {
 IndicatorRow ehlers_stochastic_row() {
     return make_row<EhlersStochastic, InputKind::Close, ParamKind::Usize>(
         "EhlersStochastic", {20},
-        "stochastic of the roofed close (high-pass 48, super smoother 10) over n bars, 2-bar mean, in [-1, 1]");
+        "stochastic of the roofed close (high-pass 48, super smoother 10) over n bars, 2-bar mean, in [-1, 1]")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

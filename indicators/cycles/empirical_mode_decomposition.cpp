@@ -74,7 +74,9 @@ std::optional<double> EmpiricalModeDecomposition::update(double close) {
 IndicatorRow empirical_mode_decomposition_row() {
     return make_row<EmpiricalModeDecomposition, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "EmpiricalModeDecomposition", {20, 0.5},
-        "trend component: mean of the last 2P values of a band-pass of period P and bandwidth 0.1");
+        "trend component: mean of the last 2P values of a band-pass of period P and bandwidth 0.1")
+        .with_params({window_param("period", "P"), number_param("fraction", "fraction").above(0).at_most(1)})
+        .with_warmup("max(2P, 50)");
 }
 
 }  // namespace plenko

@@ -71,7 +71,9 @@ std::optional<double> EvenBetterSinewave::update(double x) {
 IndicatorRow even_better_sinewave_row() {
     return make_row<EvenBetterSinewave, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
         "EvenBetterSinewave", {40, 10},
-        "3-bar wave over root power of a super-smoothed one-pole high-pass, in [-1, 1]");
+        "3-bar wave over root power of a super-smoothed one-pole high-pass, in [-1, 1]")
+        .with_params({count_param("high-pass period"), window_param("smoothing period")})
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -34,7 +34,10 @@ private:
 
 IndicatorRow fama_row() {
     return make_row<Fama, InputKind::Close, ParamKind::F64, ParamKind::F64>(
-        "Fama", {0.5, 0.05}, "following adaptive average of the MESA adaptive moving average");
+        "Fama", {0.5, 0.05}, "following adaptive average of the MESA adaptive moving average")
+        .with_params({number_param("fast limit").above(0).at_most(1).with_rule("at least slow limit"),
+                      number_param("slow limit").above(0).at_most(1).with_rule("at most fast limit")})
+        .with_warmup("33");
 }
 
 }  // namespace plenko

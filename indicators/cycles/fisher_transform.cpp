@@ -51,7 +51,9 @@ std::optional<double> FisherTransform::update(double close) {
 
 IndicatorRow fisher_transform_row() {
     return make_row<FisherTransform, InputKind::Close, ParamKind::Usize>(
-        "FisherTransform", {10}, "Fisher transform of the close's smoothed position in its n-bar range");
+        "FisherTransform", {10}, "Fisher transform of the close's smoothed position in its n-bar range")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -32,7 +32,9 @@ Expected<HighpassFilter, IndicatorError> HighpassFilter::create(std::size_t peri
 
 IndicatorRow highpass_filter_row() {
     return make_row<HighpassFilter, InputKind::Close, ParamKind::Usize>(
-        "HighpassFilter", {48}, "two-pole high-pass filter of period P of the close (0 on the first two bars)");
+        "HighpassFilter", {48}, "two-pole high-pass filter of period P of the close (0 on the first two bars)")
+        .with_params({window_param("period", "P")})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

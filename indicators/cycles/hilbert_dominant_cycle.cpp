@@ -24,7 +24,8 @@ private:
 };
 
 IndicatorRow hilbert_dominant_cycle_row() {
-    return make_row<HilbertDominantCycle, InputKind::Close>("HilbertDominantCycle", {}, "smoothed dominant-cycle period of the Hilbert cycle engine");
+    return make_row<HilbertDominantCycle, InputKind::Close>("HilbertDominantCycle", {}, "smoothed dominant-cycle period of the Hilbert cycle engine")
+        .with_warmup("50");
 }
 
 }  // namespace plenko

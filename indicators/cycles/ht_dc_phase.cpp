@@ -24,7 +24,8 @@ private:
 };
 
 IndicatorRow ht_dc_phase_row() {
-    return make_row<HtDcPhase, InputKind::Close>("HtDcPhase", {}, "dominant-cycle phase in degrees of the Hilbert cycle engine");
+    return make_row<HtDcPhase, InputKind::Close>("HtDcPhase", {}, "dominant-cycle phase in degrees of the Hilbert cycle engine")
+        .with_warmup("50");
 }
 
 }  // namespace plenko

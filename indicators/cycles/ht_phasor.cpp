@@ -35,7 +35,8 @@ private:
 
 IndicatorRow ht_phasor_row() {
     return make_row<HtPhasor, InputKind::Close>("HtPhasor", {},
-                                                "in-phase and quadrature components of the Hilbert cycle engine");
+                                                "in-phase and quadrature components of the Hilbert cycle engine")
+        .with_warmup("22");
 }
 
 }  // namespace plenko

@@ -90,7 +90,8 @@ std::optional<double> HtTrendMode::update(double close) {
 
 IndicatorRow ht_trend_mode_row() {
     return make_row<HtTrendMode, InputKind::Close>("HtTrendMode", {},
-                                                   "1 while the Hilbert cycle engine sees a trend, 0 in a cycle");
+                                                   "1 while the Hilbert cycle engine sees a trend, 0 in a cycle")
+        .with_warmup("50");
 }
 
 }  // namespace plenko

@@ -69,7 +69,9 @@ std::optional<double> InstantaneousTrendline::update(double x) {
 
 IndicatorRow instantaneous_trendline_row() {
     return make_row<InstantaneousTrendline, InputKind::Close, ParamKind::Usize>(
-        "InstantaneousTrendline", {20}, "Ehlers instantaneous trendline, alpha = 2/(P + 1)");
+        "InstantaneousTrendline", {20}, "Ehlers instantaneous trendline, alpha = 2/(P + 1)")
+        .with_params({window_param("period", "P")})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

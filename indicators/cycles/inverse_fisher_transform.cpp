@@ -32,7 +32,9 @@ Expected<InverseFisherTransform, IndicatorError> InverseFisherTransform::create(
 
 IndicatorRow inverse_fisher_transform_row() {
     return make_row<InverseFisherTransform, InputKind::Close, ParamKind::F64>(
-        "InverseFisherTransform", {0.01}, "tanh(close x scale)");
+        "InverseFisherTransform", {0.01}, "tanh(close x scale)")
+        .with_params({number_param("scale", "scale").above(0)})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

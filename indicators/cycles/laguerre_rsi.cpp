@@ -73,7 +73,9 @@ std::optional<double> LaguerreRsi::update(double close) {
 
 IndicatorRow laguerre_rsi_row() {
     return make_row<LaguerreRsi, InputKind::Close, ParamKind::F64>(
-        "LaguerreRsi", {0.5}, "RSI of the four Laguerre stages of damping gamma, in [0, 100]");
+        "LaguerreRsi", {0.5}, "RSI of the four Laguerre stages of damping gamma, in [0, 100]")
+        .with_params({number_param("gamma", "γ").at_least(0).at_most(1)})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -33,7 +33,10 @@ std::optional<double> Mama::update(double close) {
 
 IndicatorRow mama_row() {
     return make_row<Mama, InputKind::Close, ParamKind::F64, ParamKind::F64>(
-        "Mama", {0.5, 0.05}, "MESA adaptive moving average with its following average (fast, slow limits)");
+        "Mama", {0.5, 0.05}, "MESA adaptive moving average with its following average (fast, slow limits)")
+        .with_params({number_param("fast limit").above(0).at_most(1).with_rule("at least slow limit"),
+                      number_param("slow limit").above(0).at_most(1).with_rule("at most fast limit")})
+        .with_warmup("33");
 }
 
 }  // namespace plenko

@@ -33,7 +33,9 @@ Expected<Reflex, IndicatorError> Reflex::create(std::size_t period) {
 
 IndicatorRow reflex_row() {
     return make_row<Reflex, InputKind::Close, ParamKind::Usize>(
-        "Reflex", {20}, "S = sum over i = 1..n of (f0 + i*slope - f_i) on a super smoother of period n/2, over its root mean square");
+        "Reflex", {20}, "S = sum over i = 1..n of (f0 + i*slope - f_i) on a super smoother of period n/2, over its root mean square")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

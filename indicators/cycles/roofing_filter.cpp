@@ -37,7 +37,10 @@ Expected<RoofingFilter, IndicatorError> RoofingFilter::create(std::size_t lp_per
 
 IndicatorRow roofing_filter_row() {
     return make_row<RoofingFilter, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "RoofingFilter", {10, 48}, "one-pole high-pass of period hp, then super smoother of period lp");
+        "RoofingFilter", {10, 48}, "one-pole high-pass of period hp, then super smoother of period lp")
+        .with_params({window_param("low-pass period").with_rule("below high-pass period"),
+                      count_param("high-pass period").at_least(2).with_rule("above low-pass period")})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

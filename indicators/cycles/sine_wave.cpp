@@ -25,7 +25,8 @@ private:
 };
 
 IndicatorRow sine_wave_row() {
-    return make_row<SineWave, InputKind::Close>("SineWave", {}, "sine of the dominant-cycle phase");
+    return make_row<SineWave, InputKind::Close>("SineWave", {}, "sine of the dominant-cycle phase")
+        .with_warmup("50");
 }
 
 }  // namespace plenko

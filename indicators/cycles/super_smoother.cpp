@@ -32,7 +32,9 @@ Expected<SuperSmootherFilter, IndicatorError> SuperSmootherFilter::create(std::s
 
 IndicatorRow super_smoother_row() {
     return make_row<SuperSmootherFilter, InputKind::Close, ParamKind::Usize>(
-        "SuperSmoother", {10}, "two-pole super smoother of period P of the close");
+        "SuperSmoother", {10}, "two-pole super smoother of period P of the close")
+        .with_params({window_param("period", "P")})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -33,7 +33,9 @@ Expected<Trendflex, IndicatorError> Trendflex::create(std::size_t period) {
 
 IndicatorRow trendflex_row() {
     return make_row<Trendflex, InputKind::Close, ParamKind::Usize>(
-        "Trendflex", {20}, "S = sum over i = 1..n of (f0 - f_i) on a super smoother of period n/2, over its root mean square");
+        "Trendflex", {20}, "S = sum over i = 1..n of (f0 - f_i) on a super smoother of period n/2, over its root mean square")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

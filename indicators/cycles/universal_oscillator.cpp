@@ -55,7 +55,9 @@ std::optional<double> UniversalOscillator::update(double close) {
 IndicatorRow universal_oscillator_row() {
     return make_row<UniversalOscillator, InputKind::Close, ParamKind::Usize>(
         "UniversalOscillator", {20},
-        "super-smoothed white noise (x - x2)/2 over its decaying peak, in [-1, 1]");
+        "super-smoothed white noise (x - x2)/2 over its decaying peak, in [-1, 1]")
+        .with_params({window_param("period", "P")})
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -38,7 +38,8 @@ private:
 
 IndicatorRow demark_pivots_row() {
     return make_row<DemarkPivots, InputKind::Candle>(
-        "DemarkPivots", {}, "DeMark pivot X/4 with r1 = X/2 - low and s1 = X/2 - high");
+        "DemarkPivots", {}, "DeMark pivot X/4 with r1 = X/2 - low and s1 = X/2 - high")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

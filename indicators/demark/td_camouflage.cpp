@@ -28,7 +28,8 @@ struct TdCamouflageRule {
 
 IndicatorRow td_camouflage_row() {
     return make_row<BarPattern<TdCamouflageRule>, InputKind::Candle>(
-        "TdCamouflage", {}, "+1 lower close above the open with a lower low, -1 higher close below the open with a higher high");
+        "TdCamouflage", {}, "+1 lower close above the open with a lower low, -1 higher close below the open with a higher high")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

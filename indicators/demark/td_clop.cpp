@@ -26,7 +26,8 @@ struct TdClopRule {
 
 IndicatorRow td_clop_row() {
     return make_row<BarPattern<TdClopRule>, InputKind::Candle>(
-        "TdClop", {}, "+1 opening below and closing above the previous open and close, -1 the reverse, else 0");
+        "TdClop", {}, "+1 opening below and closing above the previous open and close, -1 the reverse, else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

@@ -29,7 +29,8 @@ struct TdClopwinRule {
 
 IndicatorRow td_clopwin_row() {
     return make_row<BarPattern<TdClopwinRule>, InputKind::Candle>(
-        "TdClopwin", {}, "open and close inside the previous body: +1 when close >= open, -1 when below, else 0");
+        "TdClopwin", {}, "open and close inside the previous body: +1 when close >= open, -1 when below, else 0")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

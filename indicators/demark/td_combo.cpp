@@ -43,7 +43,12 @@ IndicatorRow td_combo_row() {
                     ParamKind::Usize>(
         "TdCombo", {4, 9, 2, 13},
         "DeMark combo countdown after a completed setup: closes beyond the previous close and the b-back "
-        "extreme, to M; +buy, -sell");
+        "extreme, to M; +buy, -sell")
+        .with_params({count_param("setup lookback", "a"),
+                      count_param("setup length", "L"),
+                      count_param("countdown lookback", "b"),
+                      count_param("countdown length", "M")})
+        .with_warmup("max(a, b) + 1");
 }
 
 }  // namespace plenko

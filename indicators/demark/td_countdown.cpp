@@ -42,7 +42,12 @@ IndicatorRow td_countdown_row() {
     return make_row<TdCountdown, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize,
                     ParamKind::Usize>(
         "TdCountdown", {4, 9, 2, 13},
-        "DeMark countdown after a completed setup: closes beyond the low/high b bars back, to M; +buy, -sell");
+        "DeMark countdown after a completed setup: closes beyond the low/high b bars back, to M; +buy, -sell")
+        .with_params({count_param("setup lookback", "a"),
+                      count_param("setup length", "L"),
+                      count_param("countdown lookback", "b"),
+                      count_param("countdown length", "M")})
+        .with_warmup("max(a, b) + 1");
 }
 
 }  // namespace plenko

@@ -73,7 +73,9 @@ IndicatorRow td_d_wave_row() {
         make_row<TdDWave, InputKind::Candle, ParamKind::Usize>(
             "TdDWave", {5},
             "DeMark wave count 1..8, advanced by strict swing highs and lows confirmed k candles on each side"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_params({window_param("pivot half-width", "k")})
+        .with_warmup("2k + 1");
 }
 
 }  // namespace plenko

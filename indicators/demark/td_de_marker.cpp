@@ -66,7 +66,9 @@ IndicatorRow td_de_marker_row() {
     return make_row<TdDeMarker, InputKind::Candle, ParamKind::Usize>(
         "TdDeMarker", {14},
         "DeMarker: mean rise of the highs over mean rise of highs plus mean fall of lows over n candles "
-        "(0.5 when flat)");
+        "(0.5 when flat)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

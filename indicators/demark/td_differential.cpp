@@ -37,7 +37,8 @@ struct TdDifferentialRule {
 
 IndicatorRow td_differential_row() {
     return make_row<BarPattern<TdDifferentialRule>, InputKind::Candle>(
-        "TdDifferential", {}, "+1 after two lower closes with shrinking selling and growing buying pressure, -1 the reverse");
+        "TdDifferential", {}, "+1 after two lower closes with shrinking selling and growing buying pressure, -1 the reverse")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -76,7 +76,9 @@ IndicatorRow td_lines_row() {
             "TdLines", {4, 9},
             "DeMark lines: resistance at the highest high of a run of L lower closes, support at the lowest low "
             "of a run of L higher closes"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_params({count_param("setup lookback", "a"), count_param("run length", "L")})
+        .with_warmup("a + 1");
 }
 
 }  // namespace plenko

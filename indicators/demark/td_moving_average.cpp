@@ -55,7 +55,10 @@ private:
 
 IndicatorRow td_moving_average_row() {
     return make_row<TdMovingAverage, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "TdMovingAverage", {5, 13}, "plain means of the candle midpoint over a short and a long length");
+        "TdMovingAverage", {5, 13}, "plain means of the candle midpoint over a short and a long length")
+        .with_params({window_param("short period", "a").with_rule("below long period"),
+                      window_param("long period", "b").at_least(2).with_rule("above short period")})
+        .with_warmup("b");
 }
 
 }  // namespace plenko

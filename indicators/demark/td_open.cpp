@@ -27,7 +27,8 @@ struct TdOpenRule {
 
 IndicatorRow td_open_row() {
     return make_row<BarPattern<TdOpenRule>, InputKind::Candle>(
-        "TdOpen", {}, "+1 opening below the previous low and trading above it, -1 opening above the previous high and trading below it");
+        "TdOpen", {}, "+1 opening below the previous low and trading above it, -1 opening above the previous high and trading below it")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

@@ -55,7 +55,10 @@ std::optional<double> TdPressure::update(const Candle& c) {
 IndicatorRow td_pressure_row() {
     return make_row<TdPressure, InputKind::Candle, ParamKind::Usize>(
         "TdPressure", {14},
-        "DeMark pressure: mean of ((close - open)/(high - low))*volume times 100 over mean volume, n candles");
+        "DeMark pressure: mean of ((close - open)/(high - low))*volume times 100 over mean volume, n candles")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n")
+        .reads_volume();
 }
 
 }  // namespace plenko

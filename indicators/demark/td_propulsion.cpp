@@ -27,7 +27,8 @@ struct TdPropulsionRule {
 
 IndicatorRow td_propulsion_row() {
     return make_row<BarPattern<TdPropulsionRule>, InputKind::Candle>(
-        "TdPropulsion", {}, "+1 opening at or above the previous close and closing above its high, -1 the reverse");
+        "TdPropulsion", {}, "+1 opening at or above the previous close and closing above its high, -1 the reverse")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

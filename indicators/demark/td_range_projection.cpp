@@ -38,7 +38,8 @@ private:
 
 IndicatorRow td_range_projection_row() {
     return make_row<TdRangeProjection, InputKind::Candle>(
-        "TdRangeProjection", {}, "DeMark projected high X/2 - low and low X/2 - high of the next candle");
+        "TdRangeProjection", {}, "DeMark projected high X/2 - low and low X/2 - high of the next candle")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -82,7 +82,9 @@ IndicatorRow td_rei_row() {
     return make_row<TdRei, InputKind::Candle, ParamKind::Usize>(
         "TdRei", {5},
         "range expansion index: 100 * sum of qualifying two-bar high and low changes over the sum of their "
-        "absolute values, n candles, in [-100, 100]");
+        "absolute values, n candles, in [-100, 100]")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 8");
 }
 
 }  // namespace plenko

@@ -88,7 +88,9 @@ IndicatorRow td_risk_level_row() {
             "TdRiskLevel", {4, 9},
             "DeMark risk levels: lowest low - its true range when a run of L lower closes completes, highest "
             "high + its true range for L higher closes"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_params({count_param("setup lookback", "a"), count_param("run length", "L")})
+        .with_warmup("a + 1");
 }
 
 }  // namespace plenko

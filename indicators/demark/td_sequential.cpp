@@ -49,7 +49,12 @@ IndicatorRow td_sequential_row() {
     return make_row<TdSequential, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize,
                     ParamKind::Usize>(
         "TdSequential", {4, 9, 2, 13},
-        "DeMark sequential: signed setup count, with the countdown and the direction as fields");
+        "DeMark sequential: signed setup count, with the countdown and the direction as fields")
+        .with_params({count_param("setup lookback", "a"),
+                      count_param("setup length", "L"),
+                      count_param("countdown lookback", "b"),
+                      count_param("countdown length", "M")})
+        .with_warmup("max(a, b) + 1");
 }
 
 }  // namespace plenko

@@ -43,7 +43,9 @@ private:
 IndicatorRow td_setup_row() {
     return make_row<TdSetup, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "TdSetup", {4, 9},
-        "DeMark setup: +count of closes below the close a bars back, -count above, 0 on equal; saturates at L");
+        "DeMark setup: +count of closes below the close a bars back, -count above, 0 on equal; saturates at L")
+        .with_params({count_param("setup lookback", "a"), count_param("setup length", "L")})
+        .with_warmup("a + 1");
 }
 
 }  // namespace plenko

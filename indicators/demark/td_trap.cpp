@@ -28,7 +28,8 @@ struct TdTrapRule {
 
 IndicatorRow td_trap_row() {
     return make_row<BarPattern<TdTrapRule>, InputKind::Candle>(
-        "TdTrap", {}, "after an inside candle, +1 closing above its high, -1 closing below its low");
+        "TdTrap", {}, "after an inside candle, +1 closing above its high, -1 closing below its low")
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -62,7 +62,12 @@ std::optional<double> CompositeProfile::update(const Candle& candle) {
 IndicatorRow composite_profile_row() {
     return make_row<CompositeProfile, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::F64>(
         "CompositeProfile", {20, 24, 0.7},
-        "bin centres of the point of control and value area of the volume histogram of the last n candles");
+        "bin centres of the point of control and value area of the volume histogram of the last n candles")
+        .with_params({count_param("window", "n"),
+                      window_param("bins", "B"),
+                      number_param("value-area fraction").above(0).at_most(1)})
+        .with_warmup("n")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -67,7 +67,10 @@ std::optional<double> HighLowVolumeNodes::update(const Candle& candle) {
 IndicatorRow high_low_volume_nodes_row() {
     return make_row<HighLowVolumeNodes, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "HighLowVolumeNodes", {20, 24},
-        "centres of the fullest and of the thinnest traded bin of the volume histogram of the last n candles");
+        "centres of the fullest and of the thinnest traded bin of the volume histogram of the last n candles")
+        .with_params({count_param("window", "n"), window_param("bins", "B")})
+        .with_warmup("n")
+        .reads_volume();
 }
 
 }  // namespace plenko

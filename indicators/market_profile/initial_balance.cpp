@@ -42,7 +42,9 @@ private:
 
 IndicatorRow initial_balance_row() {
     return make_row<InitialBalance, InputKind::Candle, ParamKind::Usize>(
-        "InitialBalance", {5}, "high and low of the first n candles, frozen afterwards");
+        "InitialBalance", {5}, "high and low of the first n candles, frozen afterwards")
+        .with_params({count_param("length", "n")})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -71,7 +71,10 @@ std::optional<double> NakedPoc::update(const Candle& candle) {
 IndicatorRow naked_poc_row() {
     return make_row<NakedPoc, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "NakedPoc", {20, 24},
-        "nearest not yet revisited volume point of control of the completed n-candle blocks, else the close");
+        "nearest not yet revisited volume point of control of the completed n-candle blocks, else the close")
+        .with_params({count_param("block length", "n"), window_param("bins", "B")})
+        .with_warmup("n")
+        .reads_volume();
 }
 
 }  // namespace plenko

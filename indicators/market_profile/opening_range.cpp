@@ -46,7 +46,9 @@ private:
 
 IndicatorRow opening_range_row() {
     return make_row<OpeningRange, InputKind::Candle, ParamKind::Usize>(
-        "OpeningRange", {5}, "high and low of the first n candles, and the close's distance from their midpoint");
+        "OpeningRange", {5}, "high and low of the first n candles, and the close's distance from their midpoint")
+        .with_params({count_param("length", "n")})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

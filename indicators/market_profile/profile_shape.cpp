@@ -51,7 +51,10 @@ std::optional<double> ProfileShape::update(const Candle& candle) {
 IndicatorRow profile_shape_row() {
     return make_row<ProfileShape, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "ProfileShape", {20, 24},
-        "1, -1 or 0 as the volume point of control of the last n candles lies in the upper, lower or middle third");
+        "1, -1 or 0 as the volume point of control of the last n candles lies in the upper, lower or middle third")
+        .with_params({window_param("window", "n"), window_param("bins", "B").at_least(3)})
+        .with_warmup("n")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -53,7 +53,10 @@ private:
 
 IndicatorRow session_high_low_row() {
     return make_row<SessionHighLow, InputKind::Candle, ParamKind::I32>(
-        "SessionHighLow", {0}, "highest high and lowest low of the current local date (UTC offset in minutes)");
+        "SessionHighLow", {0}, "highest high and lowest low of the current local date (UTC offset in minutes)")
+        .with_params({number_param("UTC offset in minutes")})
+        .with_warmup("1")
+        .reads_time();
 }
 
 }  // namespace plenko

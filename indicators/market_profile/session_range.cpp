@@ -66,7 +66,10 @@ private:
 
 IndicatorRow session_range_row() {
     return make_row<SessionRange, InputKind::Candle, ParamKind::I32>(
-        "SessionRange", {0}, "today's high - low range of the asian (0-7 h), european (8-15 h) and us (16-23 h) local sessions");
+        "SessionRange", {0}, "today's high - low range of the asian (0-7 h), european (8-15 h) and us (16-23 h) local sessions")
+        .with_params({number_param("UTC offset in minutes")})
+        .with_warmup("1")
+        .reads_time();
 }
 
 }  // namespace plenko

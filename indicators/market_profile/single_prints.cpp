@@ -47,7 +47,9 @@ std::optional<double> SinglePrints::update(const Candle& candle) {
 
 IndicatorRow single_prints_row() {
     return make_row<SinglePrints, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "SinglePrints", {20, 24}, "number of TPO bins of the last n candles reached by exactly one candle");
+        "SinglePrints", {20, 24}, "number of TPO bins of the last n candles reached by exactly one candle")
+        .with_params({count_param("window", "n"), window_param("bins", "B")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

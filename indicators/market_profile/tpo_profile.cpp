@@ -56,7 +56,9 @@ std::optional<double> TpoProfile::update(const Candle& candle) {
 
 IndicatorRow tpo_profile_row() {
     return make_row<TpoProfile, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "TpoProfile", {20, 24}, "time-price-opportunity histogram of the last n candles over B bins; reports the window low and high");
+        "TpoProfile", {20, 24}, "time-price-opportunity histogram of the last n candles over B bins; reports the window low and high")
+        .with_params({count_param("window", "n"), window_param("bins", "B")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -65,7 +65,12 @@ std::optional<double> ValueArea::update(const Candle& candle) {
 IndicatorRow value_area_row() {
     return make_row<ValueArea, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::F64>(
         "ValueArea", {20, 24, 0.7},
-        "point of control and value-area edges of the volume histogram of the last n candles over B bins");
+        "point of control and value-area edges of the volume histogram of the last n candles over B bins")
+        .with_params({count_param("window", "n"),
+                      window_param("bins", "B"),
+                      number_param("value-area fraction").above(0).at_most(1)})
+        .with_warmup("n")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -56,7 +56,9 @@ std::optional<double> VolumeProfile::update(const Candle& candle) {
 
 IndicatorRow volume_profile_row() {
     return make_row<VolumeProfile, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "VolumeProfile", {20, 24}, "volume histogram of the last n candles over B bins; reports the window low and high");
+        "VolumeProfile", {20, 24}, "volume histogram of the last n candles over B bins; reports the window low and high")
+        .with_params({count_param("window", "n"), window_param("bins", "B")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

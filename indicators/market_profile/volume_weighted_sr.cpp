@@ -107,7 +107,10 @@ std::optional<double> VolumeWeightedSr::update(const Candle& candle) {
 
 IndicatorRow volume_weighted_sr_row() {
     return make_row<VolumeWeightedSr, InputKind::Candle, ParamKind::Usize>(
-        "VolumeWeightedSr", {20}, "volume-weighted mean low (support) and high (resistance) of the last n candles");
+        "VolumeWeightedSr", {20}, "volume-weighted mean low (support) and high (resistance) of the last n candles")
+        .with_params({window_param("window", "n")})
+        .with_warmup("n")
+        .reads_volume();
 }
 
 }  // namespace plenko

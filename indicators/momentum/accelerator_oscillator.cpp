@@ -44,7 +44,11 @@ private:
 
 IndicatorRow accelerator_oscillator_row() {
     return make_row<AcceleratorOscillator, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
-        "AcceleratorOscillator", {5, 34, 5}, "awesome oscillator minus its SMA(signal)");
+        "AcceleratorOscillator", {5, 34, 5}, "awesome oscillator minus its SMA(signal)")
+        .with_params({window_param("fast period", "fast"),
+                      window_param("slow period", "slow"),
+                      window_param("signal period", "signal")})
+        .with_warmup("slow + signal − 1");
 }
 
 }  // namespace plenko

@@ -58,7 +58,9 @@ private:
 
 IndicatorRow adaptive_cci_row() {
     return make_row<AdaptiveCci, InputKind::Candle, ParamKind::Usize>(
-        "AdaptiveCci", {20}, "CCI about a mean that adapts by sc = (ER·(2/3 − 2/31) + 2/31)², ER over n typical prices");
+        "AdaptiveCci", {20}, "CCI about a mean that adapts by sc = (ER·(2/3 − 2/31) + 2/31)², ER over n typical prices")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

@@ -69,7 +69,9 @@ std::optional<double> AdaptiveRsi::update(double close) {
 IndicatorRow adaptive_rsi_row() {
     return make_row<AdaptiveRsi, InputKind::Close, ParamKind::Usize>(
         "AdaptiveRsi", {14},
-        "RSI whose average gain and loss adapt by sc = (ER·(2/3 − 2/31) + 2/31)², ER the efficiency over n changes");
+        "RSI whose average gain and loss adapt by sc = (ER·(2/3 − 2/31) + 2/31)², ER the efficiency over n changes")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

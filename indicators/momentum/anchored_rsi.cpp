@@ -39,7 +39,8 @@ private:
 
 IndicatorRow anchored_rsi_row() {
     return make_row<AnchoredRsi, InputKind::Close>(
-        "AnchoredRsi", {}, "RSI of the cumulative gains and losses since the first bar: 100 − 100/(1 + G/L)");
+        "AnchoredRsi", {}, "RSI of the cumulative gains and losses since the first bar: 100 − 100/(1 + G/L)")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

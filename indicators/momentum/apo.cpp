@@ -36,7 +36,10 @@ private:
 
 IndicatorRow apo_row() {
     return make_row<Apo, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "Apo", {12, 26}, "absolute price oscillator: EMA(fast) − EMA(slow) of the closes");
+        "Apo", {12, 26}, "absolute price oscillator: EMA(fast) − EMA(slow) of the closes")
+        .with_params({window_param("fast period", "fast").with_rule("below slow period"),
+                      window_param("slow period", "slow").at_least(2).with_rule("above fast period")})
+        .with_warmup("slow");
 }
 
 }  // namespace plenko

@@ -30,7 +30,10 @@ private:
 
 IndicatorRow awesome_oscillator_row() {
     return make_row<AwesomeOscillator, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "AwesomeOscillator", {5, 34}, "SMA(fast) − SMA(slow) of the candle midpoints (high + low)/2");
+        "AwesomeOscillator", {5, 34}, "SMA(fast) − SMA(slow) of the candle midpoints (high + low)/2")
+        .with_params({window_param("fast period", "fast").with_rule("below slow period"),
+                      window_param("slow period", "slow").at_least(2).with_rule("above fast period")})
+        .with_warmup("slow");
 }
 
 }  // namespace plenko

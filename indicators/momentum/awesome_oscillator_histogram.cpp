@@ -45,7 +45,11 @@ private:
 IndicatorRow awesome_oscillator_histogram_row() {
     return make_row<AwesomeOscillatorHistogram, InputKind::Candle, ParamKind::Usize, ParamKind::Usize,
                     ParamKind::Usize>(
-        "AwesomeOscillatorHistogram", {5, 34, 1}, "awesome oscillator minus its value c bars earlier");
+        "AwesomeOscillatorHistogram", {5, 34, 1}, "awesome oscillator minus its value c bars earlier")
+        .with_params({window_param("fast period", "fast").with_rule("below slow period"),
+                      window_param("slow period", "slow").at_least(2).with_rule("above fast period"),
+                      window_param("lookback", "c")})
+        .with_warmup("slow + c");
 }
 
 }  // namespace plenko

@@ -26,7 +26,8 @@ private:
 
 IndicatorRow balance_of_power_row() {
     return make_row<BalanceOfPower, InputKind::Candle>(
-        "BalanceOfPower", {}, "(close − open)/(high − low); 0 when high = low");
+        "BalanceOfPower", {}, "(close − open)/(high − low); 0 when high = low")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

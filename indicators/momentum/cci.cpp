@@ -34,7 +34,9 @@ private:
 
 IndicatorRow cci_row() {
     return make_row<Cci, InputKind::Candle, ParamKind::Usize>(
-        "Cci", {20}, "commodity channel index: (tp − mean)/(0.015·mean |tp − mean|) over n typical prices; 0 when flat");
+        "Cci", {20}, "commodity channel index: (tp − mean)/(0.015·mean |tp − mean|) over n typical prices; 0 when flat")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

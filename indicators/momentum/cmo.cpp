@@ -29,7 +29,9 @@ private:
 
 IndicatorRow cmo_row() {
     return make_row<Cmo, InputKind::Close, ParamKind::Usize>(
-        "Cmo", {14}, "Chande momentum: 100·(G − L)/(G + L) over the last n changes; 0 when both are 0");
+        "Cmo", {14}, "Chande momentum: 100·(G − L)/(G + L) over the last n changes; 0 when both are 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

@@ -87,7 +87,11 @@ IndicatorRow connors_rsi_row() {
         make_row<ConnorsRsi, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
             "ConnorsRsi", {3, 2, 100},
             "mean of RSI(p1) of closes, RSI(p2) of the streak length and the percent rank of the return over p3"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_params({window_param("RSI length", "p1"),
+                      window_param("streak RSI length", "p2"),
+                      window_param("rank length", "p3")})
+        .with_warmup("max(p1 + 1, p2 + 2, p3 + 1)");
 }
 
 }  // namespace plenko

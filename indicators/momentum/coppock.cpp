@@ -41,7 +41,11 @@ private:
 
 IndicatorRow coppock_row() {
     return make_row<Coppock, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
-        "Coppock", {14, 11, 10}, "Coppock curve: WMA(w) of ROC(r1) + ROC(r2)");
+        "Coppock", {14, 11, 10}, "Coppock curve: WMA(w) of ROC(r1) + ROC(r2)")
+        .with_params({window_param("first ROC length", "r1"),
+                      window_param("second ROC length", "r2"),
+                      window_param("WMA length", "w")})
+        .with_warmup("max(r1, r2) + w");
 }
 
 }  // namespace plenko

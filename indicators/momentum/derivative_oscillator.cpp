@@ -54,7 +54,12 @@ private:
 IndicatorRow derivative_oscillator_row() {
     return make_row<DerivativeOscillator, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize,
                     ParamKind::Usize>(
-        "DerivativeOscillator", {14, 5, 3, 9}, "RSI(p) smoothed by EMA(e1) and EMA(e2) into ds; ds − SMA(g) of ds");
+        "DerivativeOscillator", {14, 5, 3, 9}, "RSI(p) smoothed by EMA(e1) and EMA(e2) into ds; ds − SMA(g) of ds")
+        .with_params({window_param("RSI length", "p"),
+                      window_param("first smoothing", "e1"),
+                      window_param("second smoothing", "e2"),
+                      window_param("signal period", "g")})
+        .with_warmup("p + e1 + e2 + g − 2");
 }
 
 }  // namespace plenko

@@ -35,7 +35,9 @@ private:
 
 IndicatorRow disparity_index_row() {
     return make_row<DisparityIndex, InputKind::Close, ParamKind::Usize>(
-        "DisparityIndex", {14}, "100·(close − SMA(n))/SMA(n); 0 when the average is 0");
+        "DisparityIndex", {14}, "100·(close − SMA(n))/SMA(n); 0 when the average is 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -39,7 +39,9 @@ private:
 
 IndicatorRow dpo_row() {
     return make_row<Dpo, InputKind::Close, ParamKind::Usize>(
-        "Dpo", {20}, "detrended price oscillator: close ⌊n/2⌋ + 1 bars back − SMA(n)");
+        "Dpo", {20}, "detrended price oscillator: close ⌊n/2⌋ + 1 bars back − SMA(n)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("max(n, ⌊n/2⌋ + 2)");
 }
 
 }  // namespace plenko

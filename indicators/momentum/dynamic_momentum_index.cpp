@@ -88,7 +88,9 @@ std::optional<double> DynamicMomentumIndex::update(double close) {
 IndicatorRow dynamic_momentum_index_row() {
     return make_row<DynamicMomentumIndex, InputKind::Close, ParamKind::Usize>(
         "DynamicMomentumIndex", {14},
-        "RSI over L = n/(σ5/mean of σ5 over 10) changes, clamped to [5, 30]; plain up/down sums, 50 when flat");
+        "RSI over L = n/(σ5/mean of σ5 over 10) changes, clamped to [5, 30]; plain up/down sums, 50 when flat")
+        .with_params({window_param("period", "n")})
+        .with_warmup("31");
 }
 
 }  // namespace plenko

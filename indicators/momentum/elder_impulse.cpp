@@ -63,7 +63,12 @@ IndicatorRow elder_impulse_row() {
     return make_row<ElderImpulse, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize,
                     ParamKind::Usize>(
         "ElderImpulse", {13, 12, 26, 9},
-        "+1 when EMA(n) and the MACD histogram both rose, −1 when both fell, else 0");
+        "+1 when EMA(n) and the MACD histogram both rose, −1 when both fell, else 0")
+        .with_params({window_param("EMA length", "e"),
+                      window_param("fast period", "fast").with_rule("below slow period"),
+                      window_param("slow period", "slow").at_least(2).with_rule("above fast period"),
+                      window_param("signal period", "signal")})
+        .with_warmup("max(e, slow + signal − 1) + 1");
 }
 
 }  // namespace plenko

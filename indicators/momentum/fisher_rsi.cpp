@@ -39,7 +39,9 @@ private:
 
 IndicatorRow fisher_rsi_row() {
     return make_row<FisherRsi, InputKind::Close, ParamKind::Usize>(
-        "FisherRsi", {14}, "Fisher transform of RSI(n): 0.5·ln((1 + y)/(1 − y)), y = (RSI − 50)/50 within ±0.999");
+        "FisherRsi", {14}, "Fisher transform of RSI(n): 0.5·ln((1 + y)/(1 − y)), y = (RSI − 50)/50 within ±0.999")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

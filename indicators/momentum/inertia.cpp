@@ -53,7 +53,9 @@ private:
 
 IndicatorRow inertia_row() {
     return make_row<Inertia, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "Inertia", {14, 20}, "linear regression value over r bars of the relative volatility index RviVolatility(v)");
+        "Inertia", {14, 20}, "linear regression value over r bars of the relative volatility index RviVolatility(v)")
+        .with_params({window_param("volatility length", "v"), window_param("regression length", "r").at_least(2)})
+        .with_warmup("2v + r − 2");
 }
 
 }  // namespace plenko

@@ -45,7 +45,9 @@ private:
 
 IndicatorRow intraday_momentum_index_row() {
     return make_row<IntradayMomentumIndex, InputKind::Candle, ParamKind::Usize>(
-        "IntradayMomentumIndex", {14}, "100·Σup/(Σup + Σdown) of candle bodies over n candles; 50 when both are 0");
+        "IntradayMomentumIndex", {14}, "100·Σup/(Σup + Σdown) of candle bodies over n candles; 50 when both are 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -55,7 +55,9 @@ private:
 
 IndicatorRow kase_permission_stochastic_row() {
     return make_row<KasePermissionStochastic, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "KasePermissionStochastic", {9, 3}, "raw stochastic over n candles, SMA(m) into fast, SMA(m) of fast into slow");
+        "KasePermissionStochastic", {9, 3}, "raw stochastic over n candles, SMA(m) into fast, SMA(m) of fast into slow")
+        .with_params({window_param("period", "n"), window_param("smoothing", "m")})
+        .with_warmup("n + 2m − 2");
 }
 
 }  // namespace plenko

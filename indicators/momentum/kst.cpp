@@ -81,7 +81,17 @@ IndicatorRow kst_row() {
     return make_row<Kst, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize,
                     ParamKind::Usize, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
         "Kst", {10, 15, 20, 30, 10, 10, 10, 15, 9},
-        "Know Sure Thing: SMA(s1..s4) of ROC(r1..r4) weighted 1, 2, 3, 4; signal = SMA of kst");
+        "Know Sure Thing: SMA(s1..s4) of ROC(r1..r4) weighted 1, 2, 3, 4; signal = SMA of kst")
+        .with_params({window_param("ROC length 1", "r1"),
+                      window_param("ROC length 2", "r2"),
+                      window_param("ROC length 3", "r3"),
+                      window_param("ROC length 4", "r4"),
+                      window_param("smoothing length 1", "s1"),
+                      window_param("smoothing length 2", "s2"),
+                      window_param("smoothing length 3", "s3"),
+                      window_param("smoothing length 4", "s4"),
+                      window_param("signal period", "signal")})
+        .with_warmup("max(r1 + s1, r2 + s2, r3 + s3, r4 + s4) + signal − 1");
 }
 
 }  // namespace plenko

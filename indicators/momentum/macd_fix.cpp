@@ -53,7 +53,9 @@ private:
 
 IndicatorRow macd_fix_row() {
     return make_row<MacdFix, InputKind::Close, ParamKind::Usize>(
-        "MacdFix", {9}, "MACD with fixed factors 0.15 (seeded over 12) and 0.075 (seeded over 26) and EMA(signal)");
+        "MacdFix", {9}, "MACD with fixed factors 0.15 (seeded over 12) and 0.075 (seeded over 26) and EMA(signal)")
+        .with_params({window_param("signal period", "signal")})
+        .with_warmup("26 + signal − 1");
 }
 
 }  // namespace plenko

@@ -40,7 +40,11 @@ private:
 
 IndicatorRow macd_histogram_row() {
     return make_row<MacdHistogram, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
-        "MacdHistogram", {12, 26, 9}, "MACD histogram: macd − EMA(signal) of macd, macd = EMA(fast) − EMA(slow)");
+        "MacdHistogram", {12, 26, 9}, "MACD histogram: macd − EMA(signal) of macd, macd = EMA(fast) − EMA(slow)")
+        .with_params({window_param("fast period", "fast").with_rule("below slow period"),
+                      window_param("slow period", "slow").at_least(2).with_rule("above fast period"),
+                      window_param("signal period", "signal")})
+        .with_warmup("slow + signal − 1");
 }
 
 }  // namespace plenko

@@ -52,7 +52,11 @@ private:
 IndicatorRow macd_indicator_row() {
     return make_row<MacdIndicator, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
         "MacdIndicator", {12, 26, 9},
-        "MACD: macd = EMA(fast) − EMA(slow), signal = EMA(signal) of macd, histogram = macd − signal");
+        "MACD: macd = EMA(fast) − EMA(slow), signal = EMA(signal) of macd, histogram = macd − signal")
+        .with_params({window_param("fast period", "fast").with_rule("below slow period"),
+                      window_param("slow period", "slow").at_least(2).with_rule("above fast period"),
+                      window_param("signal period", "signal")})
+        .with_warmup("slow + signal − 1");
 }
 
 }  // namespace plenko

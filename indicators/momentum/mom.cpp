@@ -33,7 +33,9 @@ private:
 };
 
 IndicatorRow mom_row() {
-    return make_row<Mom, InputKind::Close, ParamKind::Usize>("Mom", {10}, "x − (close n bars back)");
+    return make_row<Mom, InputKind::Close, ParamKind::Usize>("Mom", {10}, "x − (close n bars back)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

@@ -52,7 +52,9 @@ IndicatorRow pgo_row() {
     return with_first_value(
         make_row<Pgo, InputKind::Candle, ParamKind::Usize>(
             "Pgo", {14}, "(close − SMA(n))/EMA(n) of the true range; the last value again while that average is 0"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -65,7 +65,10 @@ private:
 
 IndicatorRow pmo_row() {
     return make_row<Pmo, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "Pmo", {35, 20}, "price momentum oscillator: one-bar % change smoothed by 2/a, times 10, smoothed by 2/b");
+        "Pmo", {35, 20}, "price momentum oscillator: one-bar % change smoothed by 2/a, times 10, smoothed by 2/b")
+        .with_params({window_param("first smoothing", "a").at_least(2),
+                      window_param("second smoothing", "b").at_least(2)})
+        .with_warmup("2");
 }
 
 }  // namespace plenko

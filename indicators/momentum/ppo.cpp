@@ -27,7 +27,10 @@ private:
 
 IndicatorRow ppo_row() {
     return make_row<Ppo, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "Ppo", {12, 26}, "percentage price oscillator: 100·(EMA(fast) − EMA(slow))/EMA(slow); 0 when EMA(slow) is 0");
+        "Ppo", {12, 26}, "percentage price oscillator: 100·(EMA(fast) − EMA(slow))/EMA(slow); 0 when EMA(slow) is 0")
+        .with_params({window_param("fast period", "fast").with_rule("below slow period"),
+                      window_param("slow period", "slow").at_least(2).with_rule("above fast period")})
+        .with_warmup("slow");
 }
 
 }  // namespace plenko

@@ -39,7 +39,11 @@ private:
 
 IndicatorRow ppo_histogram_row() {
     return make_row<PpoHistogram, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
-        "PpoHistogram", {12, 26, 9}, "PPO(fast, slow) minus its EMA(signal)");
+        "PpoHistogram", {12, 26, 9}, "PPO(fast, slow) minus its EMA(signal)")
+        .with_params({window_param("fast period", "fast").with_rule("below slow period"),
+                      window_param("slow period", "slow").at_least(2).with_rule("above fast period"),
+                      window_param("signal period", "signal")})
+        .with_warmup("slow + signal − 1");
 }
 
 }  // namespace plenko

@@ -109,7 +109,11 @@ std::optional<double> Qqe::update(double close) {
 IndicatorRow qqe_row() {
     return make_row<Qqe, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::F64>(
         "Qqe", {14, 5, 4.236},
-        "QQE: EMA(s) of RSI(n) and a trailing line ratcheting r ∓ factor·EMA(2n−1)² of |Δ rsi_ma| around it");
+        "QQE: EMA(s) of RSI(n) and a trailing line ratcheting r ∓ factor·EMA(2n−1)² of |Δ rsi_ma| around it")
+        .with_params({window_param("RSI length", "n"),
+                      window_param("smoothing", "s"),
+                      number_param("factor", "factor").above(0)})
+        .with_warmup("5n + s − 3");
 }
 
 }  // namespace plenko

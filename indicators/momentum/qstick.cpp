@@ -32,7 +32,9 @@ private:
 };
 
 IndicatorRow qstick_row() {
-    return make_row<Qstick, InputKind::Candle, ParamKind::Usize>("Qstick", {14}, "SMA(n) of close − open");
+    return make_row<Qstick, InputKind::Candle, ParamKind::Usize>("Qstick", {14}, "SMA(n) of close − open")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

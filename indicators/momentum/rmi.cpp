@@ -38,7 +38,9 @@ private:
 
 IndicatorRow rmi_row() {
     return make_row<Rmi, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "Rmi", {14, 5}, "relative momentum: Wilder RSI(n) of the changes over m bars, x − x[t − m]");
+        "Rmi", {14, 5}, "relative momentum: Wilder RSI(n) of the changes over m bars, x − x[t − m]")
+        .with_params({window_param("period", "n"), window_param("momentum length", "m")})
+        .with_warmup("n + m");
 }
 
 }  // namespace plenko

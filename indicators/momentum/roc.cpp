@@ -33,7 +33,9 @@ private:
 };
 
 IndicatorRow roc_row() {
-    return make_row<Roc, InputKind::Close, ParamKind::Usize>("Roc", {10}, "percent change over n bars: 100·(x − old)/old; 0 when old is 0");
+    return make_row<Roc, InputKind::Close, ParamKind::Usize>("Roc", {10}, "percent change over n bars: 100·(x − old)/old; 0 when old is 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

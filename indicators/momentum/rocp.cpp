@@ -34,7 +34,9 @@ private:
 };
 
 IndicatorRow rocp_row() {
-    return make_row<Rocp, InputKind::Close, ParamKind::Usize>("Rocp", {10}, "fractional change over n bars: (x − old)/old; 0 when old is 0");
+    return make_row<Rocp, InputKind::Close, ParamKind::Usize>("Rocp", {10}, "fractional change over n bars: (x − old)/old; 0 when old is 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

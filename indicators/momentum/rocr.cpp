@@ -34,7 +34,9 @@ private:
 };
 
 IndicatorRow rocr_row() {
-    return make_row<Rocr, InputKind::Close, ParamKind::Usize>("Rocr", {10}, "ratio to the close n bars back: x/old; 0 when old is 0");
+    return make_row<Rocr, InputKind::Close, ParamKind::Usize>("Rocr", {10}, "ratio to the close n bars back: x/old; 0 when old is 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

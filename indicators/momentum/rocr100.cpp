@@ -34,7 +34,9 @@ private:
 };
 
 IndicatorRow rocr100_row() {
-    return make_row<Rocr100, InputKind::Close, ParamKind::Usize>("Rocr100", {10}, "ratio to the close n bars back in percent: 100·x/old; 0 when old is 0");
+    return make_row<Rocr100, InputKind::Close, ParamKind::Usize>("Rocr100", {10}, "ratio to the close n bars back in percent: 100·x/old; 0 when old is 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

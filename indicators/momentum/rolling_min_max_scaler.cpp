@@ -37,7 +37,9 @@ private:
 
 IndicatorRow rolling_min_max_scaler_row() {
     return make_row<RollingMinMaxScaler, InputKind::Close, ParamKind::Usize>(
-        "RollingMinMaxScaler", {14}, "(x − min)/(max − min) over the last n closes; 0.5 when max = min");
+        "RollingMinMaxScaler", {14}, "(x − min)/(max − min) over the last n closes; 0.5 when max = min")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

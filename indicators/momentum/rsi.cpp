@@ -29,7 +29,9 @@ private:
 
 IndicatorRow rsi_row() {
     return make_row<Rsi, InputKind::Close, ParamKind::Usize>(
-        "Rsi", {14}, "Wilder's RSI: 100·G/(G + L) of the Wilder-smoothed gains and losses over n changes; 50 when flat");
+        "Rsi", {14}, "Wilder's RSI: 100·G/(G + L) of the Wilder-smoothed gains and losses over n changes; 50 when flat")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

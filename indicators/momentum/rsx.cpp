@@ -82,7 +82,9 @@ private:
 IndicatorRow rsx_row() {
     return make_row<Rsx, InputKind::Close, ParamKind::Usize>(
         "Rsx", {14},
-        "smoothed RSI: ((u/w) + 1)·50 from three-stage smoothers (alpha 3/(n + 2)) of the change and its magnitude");
+        "smoothed RSI: ((u/w) + 1)·50 from three-stage smoothers (alpha 3/(n + 2)) of the change and its magnitude")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

@@ -68,7 +68,9 @@ IndicatorRow rvi_row() {
         make_row<Rvi, InputKind::Candle, ParamKind::Usize>(
             "Rvi", {10},
             "relative vigor: Σ(1,2,2,1)/6-weighted (close − open) over Σ of the same of (high − low), n bars"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 3");
 }
 
 }  // namespace plenko

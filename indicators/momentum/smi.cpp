@@ -56,7 +56,11 @@ private:
 IndicatorRow smi_row() {
     return make_row<Smi, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
         "Smi", {10, 3, 3},
-        "stochastic momentum: 100·ds(close − mid(HH, LL))/(0.5·ds(HH − LL)) over q candles, ds = EMA(r) then EMA(s)");
+        "stochastic momentum: 100·ds(close − mid(HH, LL))/(0.5·ds(HH − LL)) over q candles, ds = EMA(r) then EMA(s)")
+        .with_params({window_param("lookback", "q"),
+                      window_param("first smoothing", "r"),
+                      window_param("second smoothing", "s")})
+        .with_warmup("q + r + s − 2");
 }
 
 }  // namespace plenko

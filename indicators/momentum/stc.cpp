@@ -89,7 +89,12 @@ private:
 IndicatorRow stc_row() {
     return make_row<Stc, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize, ParamKind::F64>(
         "Stc", {23, 50, 10, 0.5},
-        "Schaff trend cycle: smoothed stochastic (factor f) over c values of the smoothed stochastic of the MACD");
+        "Schaff trend cycle: smoothed stochastic (factor f) over c values of the smoothed stochastic of the MACD")
+        .with_params({window_param("fast period", "fast").with_rule("below slow period"),
+                      window_param("slow period", "slow").at_least(2).with_rule("above fast period"),
+                      window_param("cycle", "c"),
+                      number_param("factor", "factor").above(0).at_most(1)})
+        .with_warmup("slow + 2c − 2");
 }
 
 }  // namespace plenko

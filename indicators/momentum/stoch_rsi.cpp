@@ -42,7 +42,9 @@ private:
 
 IndicatorRow stoch_rsi_row() {
     return make_row<StochRsi, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "StochRsi", {14, 14}, "stochastic of RSI(p) over k values: 100·(rsi − min)/(max − min); 50 when flat");
+        "StochRsi", {14, 14}, "stochastic of RSI(p) over k values: 100·(rsi − min)/(max − min); 50 when flat")
+        .with_params({window_param("RSI length", "p"), window_param("stochastic length", "k")})
+        .with_warmup("p + k");
 }
 
 }  // namespace plenko

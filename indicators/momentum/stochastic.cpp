@@ -51,7 +51,9 @@ private:
 
 IndicatorRow stochastic_row() {
     return make_row<Stochastic, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
-        "Stochastic", {14, 3}, "fast stochastic: %K = 100·(close − LL)/(HH − LL) over k candles, %D = SMA(d) of %K");
+        "Stochastic", {14, 3}, "fast stochastic: %K = 100·(close − LL)/(HH − LL) over k candles, %D = SMA(d) of %K")
+        .with_params({window_param("%K length", "k"), window_param("%D length", "d")})
+        .with_warmup("k + d − 1");
 }
 
 }  // namespace plenko

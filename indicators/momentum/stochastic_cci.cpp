@@ -43,7 +43,9 @@ private:
 
 IndicatorRow stochastic_cci_row() {
     return make_row<StochasticCci, InputKind::Candle, ParamKind::Usize>(
-        "StochasticCci", {14}, "stochastic of CCI(n) over n values: 100·(cci − min)/(max − min); 50 when flat");
+        "StochasticCci", {14}, "stochastic of CCI(n) over n values: 100·(cci − min)/(max − min); 50 when flat")
+        .with_params({window_param("period", "n")})
+        .with_warmup("2n − 1");
 }
 
 }  // namespace plenko

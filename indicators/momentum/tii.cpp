@@ -54,7 +54,9 @@ private:
 
 IndicatorRow tii_row() {
     return make_row<Tii, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "Tii", {60, 30}, "trend intensity: 100·pos/(pos + neg) of the last m deviations from SMA(p); 50 when none");
+        "Tii", {60, 30}, "trend intensity: 100·pos/(pos + neg) of the last m deviations from SMA(p); 50 when none")
+        .with_params({window_param("average length", "p"), window_param("deviation length", "m")})
+        .with_warmup("p + m − 1");
 }
 
 }  // namespace plenko

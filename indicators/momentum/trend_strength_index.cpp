@@ -69,7 +69,9 @@ std::optional<double> TrendStrengthIndex::update(double close) {
 
 IndicatorRow trend_strength_index_row() {
     return make_row<TrendStrengthIndex, InputKind::Close, ParamKind::Usize>(
-        "TrendStrengthIndex", {14}, "r² of the last n closes against their bar index; 0 when the closes are all equal");
+        "TrendStrengthIndex", {14}, "r² of the last n closes against their bar index; 0 when the closes are all equal")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -43,7 +43,9 @@ private:
 
 IndicatorRow trix_row() {
     return make_row<Trix, InputKind::Close, ParamKind::Usize>(
-        "Trix", {15}, "one-bar percent change of the triple EMA(n); 0 when the previous value is 0");
+        "Trix", {15}, "one-bar percent change of the triple EMA(n); 0 when the previous value is 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("3n − 1");
 }
 
 }  // namespace plenko

@@ -54,7 +54,9 @@ private:
 
 IndicatorRow tsi_row() {
     return make_row<Tsi, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
-        "Tsi", {25, 13}, "true strength: 100·EMA(s, EMA(r, m))/EMA(s, EMA(r, |m|)), m the one-bar change");
+        "Tsi", {25, 13}, "true strength: 100·EMA(s, EMA(r, m))/EMA(s, EMA(r, |m|)), m the one-bar change")
+        .with_params({window_param("first smoothing", "r"), window_param("second smoothing", "s")})
+        .with_warmup("r + s");
 }
 
 }  // namespace plenko

@@ -85,7 +85,9 @@ private:
 IndicatorRow ultimate_oscillator_row() {
     return make_row<UltimateOscillator, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
         "UltimateOscillator", {7, 14, 28},
-        "100·(4·r1 + 2·r2 + r3)/7, r = Σ buying pressure/Σ true range over each length; 0.5 per flat window");
+        "100·(4·r1 + 2·r2 + r3)/7, r = Σ buying pressure/Σ true range over each length; 0.5 per flat window")
+        .with_params({window_param("short", "short"), window_param("medium", "medium"), window_param("long", "long")})
+        .with_warmup("long + 1");
 }
 
 }  // namespace plenko

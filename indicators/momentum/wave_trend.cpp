@@ -70,7 +70,11 @@ private:
 IndicatorRow wave_trend_row() {
     return make_row<WaveTrend, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
         "WaveTrend", {10, 21, 4},
-        "WaveTrend: wt1 = EMA(q) of (tp − EMA(p))/(0.015·EMA(p) of |tp − EMA(p)|), wt2 = SMA(r) of wt1");
+        "WaveTrend: wt1 = EMA(q) of (tp − EMA(p))/(0.015·EMA(p) of |tp − EMA(p)|), wt2 = SMA(r) of wt1")
+        .with_params({window_param("channel length", "p"),
+                      window_param("average length", "q"),
+                      window_param("signal length", "r")})
+        .with_warmup("r + 2p + q − 3");
 }
 
 }  // namespace plenko

@@ -36,7 +36,9 @@ private:
 
 IndicatorRow williams_r_row() {
     return make_row<WilliamsR, InputKind::Candle, ParamKind::Usize>(
-        "WilliamsR", {14}, "Williams %R: −100·(HH − close)/(HH − LL) over n candles; −50 when HH = LL");
+        "WilliamsR", {14}, "Williams %R: −100·(HH − close)/(HH − LL) over n candles; −50 when HH = LL")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

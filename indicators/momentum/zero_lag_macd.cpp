@@ -56,7 +56,11 @@ private:
 
 IndicatorRow zero_lag_macd_row() {
     return make_row<ZeroLagMacd, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
-        "ZeroLagMacd", {12, 26, 9}, "MACD over zero-lag EMAs: Zlema(fast) − Zlema(slow), signal Zlema(signal) of it");
+        "ZeroLagMacd", {12, 26, 9}, "MACD over zero-lag EMAs: Zlema(fast) − Zlema(slow), signal Zlema(signal) of it")
+        .with_params({window_param("fast period", "fast").with_rule("below slow period"),
+                      window_param("slow period", "slow").at_least(2).with_rule("above fast period"),
+                      window_param("signal period", "signal")})
+        .with_warmup("slow + ⌊(slow − 1)/2⌋ + signal + ⌊(signal − 1)/2⌋ − 1");
 }
 
 }  // namespace plenko

@@ -91,7 +91,11 @@ std::optional<double> Alma::update(double close) {
 IndicatorRow alma_row() {
     return make_row<Alma, InputKind::Close, ParamKind::Usize, ParamKind::F64, ParamKind::F64>(
         "Alma", {9, 0.85, 6},
-        "Arnaud Legoux average: Gaussian weights centred at offset·(n−1), width n/sigma");
+        "Arnaud Legoux average: Gaussian weights centred at offset·(n−1), width n/sigma")
+        .with_params({window_param("period", "n"),
+                      number_param("offset", "offset").at_least(0).at_most(1),
+                      number_param("sigma", "sigma").above(0)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

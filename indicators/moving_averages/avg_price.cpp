@@ -23,7 +23,8 @@ Expected<AvgPrice, IndicatorError> AvgPrice::create() { return AvgPrice{}; }
 IndicatorRow avg_price_row() {
     return make_row<AvgPrice, InputKind::Candle>(
         "AvgPrice", {},
-        "(open + high + low + close)·0.25");
+        "(open + high + low + close)·0.25")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -46,7 +46,9 @@ std::size_t Dema::warmup_period() const { return sat_sub(sat_mul(2, chain_.lengt
 IndicatorRow dema_row() {
     return make_row<Dema, InputKind::Close, ParamKind::Usize>(
         "Dema", {20},
-        "double EMA: 2·e1 − e2 of two chained EMA(n)");
+        "double EMA: 2·e1 − e2 of two chained EMA(n)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("2n − 1");
 }
 
 }  // namespace plenko

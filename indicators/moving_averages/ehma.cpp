@@ -34,7 +34,9 @@ Expected<Ehma, IndicatorError> Ehma::create(std::size_t period) {
 IndicatorRow ehma_row() {
     return make_row<Ehma, InputKind::Close, ParamKind::Usize>(
         "Ehma", {16},
-        "exponential Hull average: EMA(round √n) of 2·EMA(n/2) − EMA(n)");
+        "exponential Hull average: EMA(round √n) of 2·EMA(n/2) − EMA(n)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + max(1, round(√n)) − 1");
 }
 
 }  // namespace plenko

@@ -13,7 +13,9 @@ Expected<Ema, IndicatorError> Ema::create(std::size_t period) {
 IndicatorRow ema_row() {
     return make_row<Ema, InputKind::Close, ParamKind::Usize>(
         "Ema", {20},
-        "exponential average, alpha 2/(n+1), seeded with the mean of the first n closes");
+        "exponential average, alpha 2/(n+1), seeded with the mean of the first n closes")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

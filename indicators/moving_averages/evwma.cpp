@@ -58,7 +58,10 @@ std::optional<double> Evwma::update(const Candle& candle) {
 IndicatorRow evwma_row() {
     return make_row<Evwma, InputKind::Candle, ParamKind::Usize>(
         "Evwma", {20},
-        "elastic volume-weighted average: moves by v/V of the gap, V the volume of n candles");
+        "elastic volume-weighted average: moves by v/V of the gap, V the volume of n candles")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -92,7 +92,9 @@ std::optional<double> Frama::update(double close) {
 IndicatorRow frama_row() {
     return make_row<Frama, InputKind::Close, ParamKind::Usize>(
         "Frama", {16},
-        "fractal adaptive average over an even window of n closes");
+        "fractal adaptive average over an even window of n closes")
+        .with_params({window_param("period", "n").at_least(2).with_rule("even")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -52,7 +52,9 @@ std::size_t GeneralizedDema::warmup_period() const { return sat_sub(sat_mul(2, c
 IndicatorRow generalized_dema_row() {
     return make_row<GeneralizedDema, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "GeneralizedDema", {5, 0.7},
-        "generalized DEMA: e1·(1 + v) − e2·v of two chained EMA(n)");
+        "generalized DEMA: e1·(1 + v) − e2·v of two chained EMA(n)")
+        .with_params({window_param("period", "n"), number_param("volume factor", "v").at_least(0).at_most(1)})
+        .with_warmup("2n − 1");
 }
 
 }  // namespace plenko

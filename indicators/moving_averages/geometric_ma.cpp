@@ -56,7 +56,9 @@ std::optional<double> GeometricMa::update(double close) {
 IndicatorRow geometric_ma_row() {
     return make_row<GeometricMa, InputKind::Close, ParamKind::Usize>(
         "GeometricMa", {20},
-        "geometric mean of the last n positive closes");
+        "geometric mean of the last n positive closes")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -43,7 +43,9 @@ Expected<Hma, IndicatorError> Hma::create(std::size_t period) {
 IndicatorRow hma_row() {
     return make_row<Hma, InputKind::Close, ParamKind::Usize>(
         "Hma", {16},
-        "Hull average: WMA(round √n) of 2·WMA(n/2) − WMA(n)");
+        "Hull average: WMA(round √n) of 2·WMA(n/2) − WMA(n)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + max(1, round(√n)) − 1");
 }
 
 }  // namespace plenko

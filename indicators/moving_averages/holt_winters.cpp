@@ -60,7 +60,10 @@ std::optional<double> HoltWinters::update(double close) {
 IndicatorRow holt_winters_row() {
     return make_row<HoltWinters, InputKind::Close, ParamKind::F64, ParamKind::F64>(
         "HoltWinters", {0.2, 0.1},
-        "Holt's additive trend smoothing; the one-step forecast level + trend");
+        "Holt's additive trend smoothing; the one-step forecast level + trend")
+        .with_params({number_param("alpha", "alpha").above(0).at_most(1),
+                      number_param("beta", "beta").above(0).at_most(1)})
+        .with_warmup("2");
 }
 
 }  // namespace plenko

@@ -77,7 +77,11 @@ std::optional<double> Jma::update(double close) {
 IndicatorRow jma_row() {
     return make_row<Jma, InputKind::Close, ParamKind::Usize, ParamKind::F64, ParamKind::U32>(
         "Jma", {7, 50, 2},
-        "Jurik-style adaptive average with phase and power");
+        "Jurik-style adaptive average with phase and power")
+        .with_params({window_param("period", "n"),
+                      number_param("phase", "phase"),
+                      number_param("power", "power").at_least(1).at_most(4)})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

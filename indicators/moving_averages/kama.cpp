@@ -82,7 +82,11 @@ std::optional<double> Kama::update(double close) {
 IndicatorRow kama_row() {
     return make_row<Kama, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
         "Kama", {10, 2, 30},
-        "Kaufman's adaptive average: efficiency ratio over n bars between fast and slow EMA constants");
+        "Kaufman's adaptive average: efficiency ratio over n bars between fast and slow EMA constants")
+        .with_params({window_param("period", "n"),
+                      count_param("fast period", "fast").with_rule("below slow period"),
+                      count_param("slow period", "slow").at_least(2).with_rule("above fast period")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

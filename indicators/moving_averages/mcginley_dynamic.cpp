@@ -55,7 +55,9 @@ std::optional<double> McGinleyDynamic::update(double close) {
 IndicatorRow mcginley_dynamic_row() {
     return make_row<McGinleyDynamic, InputKind::Close, ParamKind::Usize>(
         "McGinleyDynamic", {14},
-        "McGinley dynamic: md + (x − md)/(0.6·n·(x/md)⁴), seeded with the mean of n closes");
+        "McGinley dynamic: md + (x − md)/(0.6·n·(x/md)⁴), seeded with the mean of n closes")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -36,7 +36,9 @@ Expected<MedianMa, IndicatorError> MedianMa::create(std::size_t period) {
 IndicatorRow median_ma_row() {
     return make_row<MedianMa, InputKind::Close, ParamKind::Usize>(
         "MedianMa", {20},
-        "median of the last n closes");
+        "median of the last n closes")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

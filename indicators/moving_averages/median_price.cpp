@@ -24,7 +24,8 @@ Expected<MedianPrice, IndicatorError> MedianPrice::create() { return MedianPrice
 IndicatorRow median_price_row() {
     return make_row<MedianPrice, InputKind::Candle>(
         "MedianPrice", {},
-        "midpoint of high and low");
+        "midpoint of high and low")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -67,7 +67,9 @@ void MidPoint::update_run(const double* close, std::size_t count, const RunOutpu
 IndicatorRow mid_point_row() {
     return make_row<MidPoint, InputKind::Close, ParamKind::Usize>(
         "MidPoint", {14},
-        "midpoint of the highest and lowest close of the last n");
+        "midpoint of the highest and lowest close of the last n")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

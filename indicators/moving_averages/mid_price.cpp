@@ -76,7 +76,9 @@ void MidPrice::update_run(const CandleRun& bars, std::size_t count, const RunOut
 IndicatorRow mid_price_row() {
     return make_row<MidPrice, InputKind::Candle, ParamKind::Usize>(
         "MidPrice", {14},
-        "midpoint of the highest high and lowest low of the last n candles");
+        "midpoint of the highest high and lowest low of the last n candles")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -64,7 +64,9 @@ std::optional<double> SineWeightedMa::update(double close) {
 IndicatorRow sine_weighted_ma_row() {
     return make_row<SineWeightedMa, InputKind::Close, ParamKind::Usize>(
         "SineWeightedMa", {14},
-        "mean of the last n closes weighted by sin((i+1)·π/(n+1))");
+        "mean of the last n closes weighted by sin((i+1)·π/(n+1))")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

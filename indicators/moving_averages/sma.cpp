@@ -13,7 +13,9 @@ Expected<Sma, IndicatorError> Sma::create(std::size_t period) {
 IndicatorRow sma_row() {
     return make_row<Sma, InputKind::Close, ParamKind::Usize>(
         "Sma", {20},
-        "plain mean of the last n closes");
+        "plain mean of the last n closes")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

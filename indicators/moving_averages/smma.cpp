@@ -31,7 +31,9 @@ Expected<Smma, IndicatorError> Smma::create(std::size_t period) {
 IndicatorRow smma_row() {
     return make_row<Smma, InputKind::Close, ParamKind::Usize>(
         "Smma", {14},
-        "Wilder's smoothing (x + (n-1)·value)/n, seeded with the mean of the first n closes");
+        "Wilder's smoothing (x + (n-1)·value)/n, seeded with the mean of the first n closes")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -62,7 +62,9 @@ std::size_t T3::warmup_period() const { return sat_sub(sat_mul(6, chain_.length(
 IndicatorRow t3_row() {
     return make_row<T3, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "T3", {5, 0.7},
-        "Tillson's T3: six chained EMA(n) combined with volume factor v");
+        "Tillson's T3: six chained EMA(n) combined with volume factor v")
+        .with_params({window_param("period", "n"), number_param("volume factor", "v").at_least(0).at_most(1)})
+        .with_warmup("6n − 5");
 }
 
 }  // namespace plenko

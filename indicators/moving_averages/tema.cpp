@@ -47,7 +47,9 @@ std::size_t Tema::warmup_period() const { return sat_sub(sat_mul(3, chain_.lengt
 IndicatorRow tema_row() {
     return make_row<Tema, InputKind::Close, ParamKind::Usize>(
         "Tema", {20},
-        "triple EMA: 3·e1 − 3·e2 + e3 of three chained EMA(n)");
+        "triple EMA: 3·e1 − 3·e2 + e3 of three chained EMA(n)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("3n − 2");
 }
 
 }  // namespace plenko

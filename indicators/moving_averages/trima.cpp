@@ -68,7 +68,9 @@ Expected<Trima, IndicatorError> Trima::create(std::size_t period) {
 IndicatorRow trima_row() {
     return make_row<Trima, InputKind::Close, ParamKind::Usize>(
         "Trima", {20},
-        "triangular average: SMA(n − ⌊n/2⌋) of the closes fed to SMA(⌊n/2⌋ + 1)");
+        "triangular average: SMA(n − ⌊n/2⌋) of the closes fed to SMA(⌊n/2⌋ + 1)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -23,7 +23,8 @@ Expected<TypicalPrice, IndicatorError> TypicalPrice::create() { return TypicalPr
 IndicatorRow typical_price_row() {
     return make_row<TypicalPrice, InputKind::Candle>(
         "TypicalPrice", {},
-        "(high + low + close)/3");
+        "(high + low + close)/3")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

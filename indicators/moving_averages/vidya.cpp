@@ -51,7 +51,9 @@ Expected<Vidya, IndicatorError> Vidya::create(std::size_t period, std::size_t mo
 IndicatorRow vidya_row() {
     return make_row<Vidya, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
         "Vidya", {20, 9},
-        "variable index dynamic average: EMA(p) factor scaled by |Chande momentum(m)|/100");
+        "variable index dynamic average: EMA(p) factor scaled by |Chande momentum(m)|/100")
+        .with_params({count_param("period", "p"), window_param("momentum length", "m")})
+        .with_warmup("m + 1");
 }
 
 }  // namespace plenko

@@ -13,7 +13,10 @@ Expected<Vwma, IndicatorError> Vwma::create(std::size_t period) {
 IndicatorRow vwma_row() {
     return make_row<Vwma, InputKind::Candle, ParamKind::Usize>(
         "Vwma", {20},
-        "volume-weighted mean of the last n closes (plain mean without volume)");
+        "volume-weighted mean of the last n closes (plain mean without volume)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n")
+        .reads_volume();
 }
 
 }  // namespace plenko

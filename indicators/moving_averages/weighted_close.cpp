@@ -23,7 +23,8 @@ Expected<WeightedClose, IndicatorError> WeightedClose::create() { return Weighte
 IndicatorRow weighted_close_row() {
     return make_row<WeightedClose, InputKind::Candle>(
         "WeightedClose", {},
-        "(2·close + high + low)·0.25");
+        "(2·close + high + low)·0.25")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

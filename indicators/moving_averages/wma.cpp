@@ -35,7 +35,9 @@ Expected<Wma, IndicatorError> Wma::create(std::size_t period) {
 IndicatorRow wma_row() {
     return make_row<Wma, InputKind::Close, ParamKind::Usize>(
         "Wma", {20},
-        "linearly weighted mean of the last n closes, newest weighted n");
+        "linearly weighted mean of the last n closes, newest weighted n")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -17,7 +17,9 @@ std::size_t Zlema::warmup_period() const { return sat_add(ema_.length(), lagged_
 IndicatorRow zlema_row() {
     return make_row<Zlema, InputKind::Close, ParamKind::Usize>(
         "Zlema", {20},
-        "zero-lag EMA: EMA(n) of 2·x − x[t − (n−1)/2]");
+        "zero-lag EMA: EMA(n) of 2·x − x[t − (n−1)/2]")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + ⌊(n − 1)/2⌋");
 }
 
 }  // namespace plenko

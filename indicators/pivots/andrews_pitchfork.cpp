@@ -115,7 +115,9 @@ IndicatorRow andrews_pitchfork_row() {
             "AndrewsPitchfork", {5},
             "median line from the oldest of the last three n-bar fractal swings through the midpoint of the other "
             "two, with parallels through them"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_params({window_param("swing strength", "n")})
+        .with_warmup("2n + 1");
 }
 
 }  // namespace plenko

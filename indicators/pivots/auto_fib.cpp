@@ -56,7 +56,8 @@ IndicatorRow auto_fib_row() {
         make_row<AutoFib, InputKind::Candle>(
             "AutoFib", {},
             "retracement levels of the largest move between consecutive swings among the latest six 5 % swings"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("2");
 }
 
 }  // namespace plenko

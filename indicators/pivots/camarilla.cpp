@@ -45,7 +45,8 @@ private:
 IndicatorRow camarilla_row() {
     return make_row<Camarilla, InputKind::Candle>(
         "Camarilla", {},
-        "Camarilla levels close ± 1.1·(H − L)/12, /6, /4, /2 of the candle; value pp = (H + L + C)/3");
+        "Camarilla levels close ± 1.1·(H − L)/12, /6, /4, /2 of the candle; value pp = (H + L + C)/3")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

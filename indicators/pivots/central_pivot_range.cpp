@@ -42,7 +42,8 @@ private:
 IndicatorRow central_pivot_range_row() {
     return make_row<CentralPivotRange, InputKind::Candle>(
         "CentralPivotRange", {},
-        "pivot (H + L + C)/3 with the central range between the H-L midpoint and 2·pivot minus it");
+        "pivot (H + L + C)/3 with the central range between the H-L midpoint and 2·pivot minus it")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -47,7 +47,8 @@ private:
 IndicatorRow classic_pivots_row() {
     return make_row<ClassicPivots, InputKind::Candle>(
         "ClassicPivots", {},
-        "floor-trader pivot pp = (H + L + C)/3 of the candle with three resistances and supports");
+        "floor-trader pivot pp = (H + L + C)/3 of the candle with three resistances and supports")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -56,7 +56,8 @@ IndicatorRow fib_arcs_row() {
             "FibArcs", {},
             "arcs p1 + r·(p0 − p1)·√max(1 − t², 0), t = (i − i1)/(i1 − i0), r = 0.382, 0.5, 0.618, around the "
             "newer of the two latest 5 % swings"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("2");
 }
 
 }  // namespace plenko

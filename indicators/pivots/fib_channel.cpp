@@ -55,7 +55,8 @@ IndicatorRow fib_channel_row() {
             "FibChannel", {},
             "line through the swings A and C of the three latest 5 % swings and parallels at 0.618, 1, 1.618 "
             "times B's distance from it"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("3");
 }
 
 }  // namespace plenko

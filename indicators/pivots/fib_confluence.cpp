@@ -115,7 +115,8 @@ IndicatorRow fib_confluence_row() {
             "FibConfluence", {},
             "mean and size of the largest 3 % cluster of 0.382/0.5/0.618 retracements between the latest six 5 % "
             "swings"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("3");
 }
 
 }  // namespace plenko

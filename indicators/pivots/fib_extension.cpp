@@ -49,7 +49,8 @@ IndicatorRow fib_extension_row() {
         make_row<FibExtension, InputKind::Candle>(
             "FibExtension", {},
             "levels p0 + k·(p1 − p0), k = 1.272 … 2.618, beyond the two latest 5 % swings (p1 the newer)"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("2");
 }
 
 }  // namespace plenko

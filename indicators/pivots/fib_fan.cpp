@@ -53,7 +53,8 @@ IndicatorRow fib_fan_row() {
             "FibFan", {},
             "fan lines p0 + (1 − r)·(p1 − p0)·(i − i0)/(i1 − i0), r = 0.382, 0.5, 0.618, from the two latest 5 % "
             "swings"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("2");
 }
 
 }  // namespace plenko

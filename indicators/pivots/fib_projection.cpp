@@ -48,7 +48,8 @@ IndicatorRow fib_projection_row() {
         make_row<FibProjection, InputKind::Candle>(
             "FibProjection", {},
             "levels C + k·(B − A), k = 0.618 … 2.618, over the three latest 5 % swings A, B, C"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("3");
 }
 
 }  // namespace plenko

@@ -47,7 +47,8 @@ IndicatorRow fib_retracement_row() {
         make_row<FibRetracement, InputKind::Candle>(
             "FibRetracement", {},
             "levels p1 + k·(p0 − p1), k = 0 … 1, between the two latest 5 % swings (p1 the newer)"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("2");
 }
 
 }  // namespace plenko

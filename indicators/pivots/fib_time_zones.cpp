@@ -92,7 +92,8 @@ IndicatorRow fib_time_zones_row() {
         make_row<FibTimeZones, InputKind::Candle>(
             "FibTimeZones", {},
             "whether the bars since the latest 5 % swing are a Fibonacci number, and the bars to the next one"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("2");
 }
 
 }  // namespace plenko

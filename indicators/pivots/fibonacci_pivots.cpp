@@ -42,7 +42,8 @@ private:
 IndicatorRow fibonacci_pivots_row() {
     return make_row<FibonacciPivots, InputKind::Candle>(
         "FibonacciPivots", {},
-        "pivot pp = (H + L + C)/3 of the candle with levels pp ± 0.382, 0.618 and 1.0 times the range");
+        "pivot pp = (H + L + C)/3 of the candle with levels pp ± 0.382, 0.618 and 1.0 times the range")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

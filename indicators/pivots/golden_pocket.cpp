@@ -52,7 +52,8 @@ IndicatorRow golden_pocket_row() {
         make_row<GoldenPocket, InputKind::Candle>(
             "GoldenPocket", {},
             "band between the 0.618 and 0.65 retracements of the two latest 5 % swings, with its midpoint"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_warmup("2");
 }
 
 }  // namespace plenko

@@ -56,7 +56,9 @@ std::optional<double> MurreyMathLines::update(const Candle& c) {
 IndicatorRow murrey_math_lines_row() {
     return make_row<MurreyMathLines, InputKind::Candle, ParamKind::Usize>(
         "MurreyMathLines", {20},
-        "octave lines lo + k·(hi − lo)/8, k = 8 … 0, between the lowest low and highest high of n candles");
+        "octave lines lo + k·(hi − lo)/8, k = 8 … 0, between the lowest low and highest high of n candles")
+        .with_params({window_param("window", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -74,7 +74,9 @@ IndicatorRow pivot_reversal_row() {
     return make_row<PivotReversal, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "PivotReversal", {5, 5},
         "+1 when the close crosses above the last pivot high (strictly highest of L before and R after), −1 "
-        "below the last pivot low");
+        "below the last pivot low")
+        .with_params({window_param("left", "L"), window_param("right", "R")})
+        .with_warmup("L + R + 1");
 }
 
 }  // namespace plenko

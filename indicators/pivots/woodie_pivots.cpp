@@ -39,7 +39,8 @@ private:
 
 IndicatorRow woodie_pivots_row() {
     return make_row<WoodiePivots, InputKind::Candle>(
-        "WoodiePivots", {}, "Woodie's pivot pp = (H + L + 2·C)/4 of the candle with two resistances and supports");
+        "WoodiePivots", {}, "Woodie's pivot pp = (H + L + 2·C)/4 of the candle with two resistances and supports")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

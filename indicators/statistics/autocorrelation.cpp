@@ -52,7 +52,10 @@ std::optional<double> Autocorrelation::update(double close) {
 IndicatorRow autocorrelation_row() {
     return make_row<Autocorrelation, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
         "Autocorrelation", {20, 1},
-        "lag-L autocorrelation of the last n closes; 0 on a flat window");
+        "lag-L autocorrelation of the last n closes; 0 on a flat window")
+        .with_params({window_param("period", "n").at_least(2).with_rule("above lag"),
+                      window_param("lag", "L").with_rule("below period")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

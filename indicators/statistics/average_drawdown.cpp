@@ -47,7 +47,9 @@ std::optional<double> AverageDrawdown::update(double close) {
 IndicatorRow average_drawdown_row() {
     return make_row<AverageDrawdown, InputKind::Close, ParamKind::Usize>(
         "AverageDrawdown", {20},
-        "mean depth of the drawdown episodes of the last n levels");
+        "mean depth of the drawdown episodes of the last n levels")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -48,7 +48,9 @@ std::optional<double> BurkeRatio::update(double close) {
 IndicatorRow burke_ratio_row() {
     return make_row<BurkeRatio, InputKind::Close, ParamKind::Usize>(
         "BurkeRatio", {20},
-        "mean of the last n returns over the root of the summed squared drawdown depths");
+        "mean of the last n returns over the root of the summed squared drawdown depths")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -47,7 +47,9 @@ std::optional<double> CalmarRatio::update(double close) {
 IndicatorRow calmar_ratio_row() {
     return make_row<CalmarRatio, InputKind::Close, ParamKind::Usize>(
         "CalmarRatio", {20},
-        "mean of the last n returns over the maximum drawdown of their compounded equity");
+        "mean of the last n returns over the maximum drawdown of their compounded equity")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -46,7 +46,9 @@ Expected<Cfo, IndicatorError> Cfo::create(std::size_t period) {
 IndicatorRow cfo_row() {
     return make_row<Cfo, InputKind::Close, ParamKind::Usize>(
         "Cfo", {14},
-        "(close - LinearRegression) * 100 / close; a zero close repeats the previous value");
+        "(close - LinearRegression) * 100 / close; a zero close repeats the previous value")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

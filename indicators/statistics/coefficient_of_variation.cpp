@@ -41,7 +41,9 @@ Expected<CoefficientOfVariation, IndicatorError> CoefficientOfVariation::create(
 IndicatorRow coefficient_of_variation_row() {
     return make_row<CoefficientOfVariation, InputKind::Close, ParamKind::Usize>(
         "CoefficientOfVariation", {20},
-        "population sigma over the signed mean of the last n closes; 0 when the mean is 0");
+        "population sigma over the signed mean of the last n closes; 0 when the mean is 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

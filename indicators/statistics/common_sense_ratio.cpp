@@ -51,7 +51,9 @@ std::optional<double> CommonSenseRatio::update(double close) {
 IndicatorRow common_sense_ratio_row() {
     return make_row<CommonSenseRatio, InputKind::Close, ParamKind::Usize>(
         "CommonSenseRatio", {20},
-        "tail ratio times profit factor of the last n returns");
+        "tail ratio times profit factor of the last n returns")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -70,7 +70,9 @@ std::optional<double> ConditionalValueAtRisk::update(double close) {
 IndicatorRow conditional_value_at_risk_row() {
     return make_row<ConditionalValueAtRisk, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "ConditionalValueAtRisk", {20, 0.95},
-        "minus the mean of the worst n(1 - c) of the last n returns, at least 0");
+        "minus the mean of the worst n(1 - c) of the last n returns, at least 0")
+        .with_params({window_param("period", "n").at_least(2), number_param("confidence", "c").above(0).below(1)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

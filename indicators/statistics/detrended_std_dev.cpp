@@ -42,7 +42,9 @@ std::optional<double> DetrendedStdDev::update(double close) {
 IndicatorRow detrended_std_dev_row() {
     return make_row<DetrendedStdDev, InputKind::Close, ParamKind::Usize>(
         "DetrendedStdDev", {14},
-        "sqrt(SSR / n) of the residuals about the least-squares line of the last n closes");
+        "sqrt(SSR / n) of the residuals about the least-squares line of the last n closes")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -56,7 +56,9 @@ std::optional<double> Expectancy::update(double close) {
 IndicatorRow expectancy_row() {
     return make_row<Expectancy, InputKind::Close, ParamKind::Usize>(
         "Expectancy", {20},
-        "mean return over average loss magnitude of the last n returns");
+        "mean return over average loss magnitude of the last n returns")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

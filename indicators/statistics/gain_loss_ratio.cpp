@@ -45,7 +45,9 @@ std::optional<double> GainLossRatio::update(double close) {
 IndicatorRow gain_loss_ratio_row() {
     return make_row<GainLossRatio, InputKind::Close, ParamKind::Usize>(
         "GainLossRatio", {20},
-        "average gain over average loss of the last n returns");
+        "average gain over average loss of the last n returns")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

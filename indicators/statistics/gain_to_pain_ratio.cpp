@@ -57,7 +57,9 @@ std::optional<double> GainToPainRatio::update(double close) {
 IndicatorRow gain_to_pain_ratio_row() {
     return make_row<GainToPainRatio, InputKind::Close, ParamKind::Usize>(
         "GainToPainRatio", {20},
-        "sum of the last n returns over the magnitude of their negative sum");
+        "sum of the last n returns over the magnitude of their negative sum")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

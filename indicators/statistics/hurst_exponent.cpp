@@ -107,7 +107,10 @@ std::optional<double> HurstExponent::update(double close) {
 IndicatorRow hurst_exponent_row() {
     return make_row<HurstExponent, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
         "HurstExponent", {100, 4},
-        "rescaled-range Hurst exponent of the last n closes over 1..k chunks, clamped to [0, 1]");
+        "rescaled-range Hurst exponent of the last n closes over 1..k chunks, clamped to [0, 1]")
+        .with_params({count_param("period", "n").at_least(4).with_rule("at least 2k"),
+                      window_param("chunks", "k").at_least(2).with_rule("at most n/2")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

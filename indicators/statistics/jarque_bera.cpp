@@ -61,7 +61,9 @@ std::optional<double> JarqueBera::update(double close) {
 IndicatorRow jarque_bera_row() {
     return make_row<JarqueBera, InputKind::Close, ParamKind::Usize>(
         "JarqueBera", {20},
-        "(n/6)(S^2 + K^2/4) from the population moments of the last n closes; 0 on a flat window");
+        "(n/6)(S^2 + K^2/4) from the population moments of the last n closes; 0 on a flat window")
+        .with_params({window_param("period", "n").at_least(4)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

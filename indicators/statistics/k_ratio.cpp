@@ -77,7 +77,9 @@ std::optional<double> KRatio::update(double close) {
 IndicatorRow k_ratio_row() {
     return make_row<KRatio, InputKind::Close, ParamKind::Usize>(
         "KRatio", {20},
-        "slope of the cumulated last n returns over its standard error");
+        "slope of the cumulated last n returns over its standard error")
+        .with_params({window_param("period", "n").at_least(3)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

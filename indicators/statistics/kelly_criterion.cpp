@@ -46,7 +46,9 @@ std::optional<double> KellyCriterion::update(double close) {
 IndicatorRow kelly_criterion_row() {
     return make_row<KellyCriterion, InputKind::Close, ParamKind::Usize>(
         "KellyCriterion", {20},
-        "Kelly fraction W - (1 - W) / R of the last n returns");
+        "Kelly fraction W - (1 - W) / R of the last n returns")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

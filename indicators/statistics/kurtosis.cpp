@@ -49,7 +49,9 @@ Expected<Kurtosis, IndicatorError> Kurtosis::create(std::size_t period) {
 IndicatorRow kurtosis_row() {
     return make_row<Kurtosis, InputKind::Close, ParamKind::Usize>(
         "Kurtosis", {20},
-        "population excess kurtosis of the last n closes; 0 on a flat window");
+        "population excess kurtosis of the last n closes; 0 on a flat window")
+        .with_params({window_param("period", "n").at_least(4)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

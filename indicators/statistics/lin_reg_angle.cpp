@@ -41,7 +41,9 @@ Expected<LinRegAngle, IndicatorError> LinRegAngle::create(std::size_t period) {
 IndicatorRow lin_reg_angle_row() {
     return make_row<LinRegAngle, InputKind::Close, ParamKind::Usize>(
         "LinRegAngle", {14},
-        "angle in degrees of the least-squares slope of the last n closes");
+        "angle in degrees of the least-squares slope of the last n closes")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

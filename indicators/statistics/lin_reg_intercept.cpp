@@ -41,7 +41,9 @@ Expected<LinRegIntercept, IndicatorError> LinRegIntercept::create(std::size_t pe
 IndicatorRow lin_reg_intercept_row() {
     return make_row<LinRegIntercept, InputKind::Close, ParamKind::Usize>(
         "LinRegIntercept", {14},
-        "least-squares line through the last n closes, read at the oldest bar");
+        "least-squares line through the last n closes, read at the oldest bar")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

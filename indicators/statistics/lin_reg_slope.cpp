@@ -41,7 +41,9 @@ Expected<LinRegSlope, IndicatorError> LinRegSlope::create(std::size_t period) {
 IndicatorRow lin_reg_slope_row() {
     return make_row<LinRegSlope, InputKind::Close, ParamKind::Usize>(
         "LinRegSlope", {14},
-        "slope per bar of the least-squares line through the last n closes");
+        "slope per bar of the least-squares line through the last n closes")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

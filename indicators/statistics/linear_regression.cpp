@@ -79,7 +79,9 @@ Expected<LinearRegression, IndicatorError> LinearRegression::create(std::size_t 
 IndicatorRow linear_regression_row() {
     return make_row<LinearRegression, InputKind::Close, ParamKind::Usize>(
         "LinearRegression", {14},
-        "least-squares line through the last n closes, read at the newest bar");
+        "least-squares line through the last n closes, read at the newest bar")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

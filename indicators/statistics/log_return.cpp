@@ -41,7 +41,9 @@ std::optional<double> LogReturn::update(double close) {
 IndicatorRow log_return_row() {
     return make_row<LogReturn, InputKind::Close, ParamKind::Usize>(
         "LogReturn", {1},
-        "ln(close / close n bars earlier); closes <= 0 are skipped");
+        "ln(close / close n bars earlier); closes <= 0 are skipped")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

@@ -52,7 +52,11 @@ Expected<M2Measure, IndicatorError> M2Measure::create(std::size_t period, double
 IndicatorRow m2_measure_row() {
     return make_row<M2Measure, InputKind::Close, ParamKind::Usize, ParamKind::F64, ParamKind::F64>(
         "M2Measure", {20, 0.0, 0.01},
-        "Sharpe ratio of the last n returns times a benchmark sigma, plus the risk-free rate");
+        "Sharpe ratio of the last n returns times a benchmark sigma, plus the risk-free rate")
+        .with_params({window_param("period", "n").at_least(2),
+                      number_param("risk-free rate"),
+                      number_param("benchmark", "σ").at_least(0)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -54,7 +54,9 @@ std::optional<double> MartinRatio::update(double close) {
 IndicatorRow martin_ratio_row() {
     return make_row<MartinRatio, InputKind::Close, ParamKind::Usize>(
         "MartinRatio", {20},
-        "mean of the last n returns over the ulcer index of their compounded equity");
+        "mean of the last n returns over the ulcer index of their compounded equity")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

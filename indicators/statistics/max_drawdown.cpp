@@ -46,7 +46,9 @@ std::optional<double> MaxDrawdown::update(double close) {
 IndicatorRow max_drawdown_row() {
     return make_row<MaxDrawdown, InputKind::Close, ParamKind::Usize>(
         "MaxDrawdown", {20},
-        "largest drawdown fraction of the last n levels from their running peak");
+        "largest drawdown fraction of the last n levels from their running peak")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -40,7 +40,9 @@ std::optional<double> MedianAbsoluteDeviation::update(double close) {
 IndicatorRow median_absolute_deviation_row() {
     return make_row<MedianAbsoluteDeviation, InputKind::Close, ParamKind::Usize>(
         "MedianAbsoluteDeviation", {20},
-        "median of |x - median| over the last n closes (no scale factor)");
+        "median of |x - median| over the last n closes (no scale factor)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

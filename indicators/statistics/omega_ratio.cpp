@@ -49,7 +49,9 @@ std::optional<double> OmegaRatio::update(double close) {
 IndicatorRow omega_ratio_row() {
     return make_row<OmegaRatio, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "OmegaRatio", {20, 0.0},
-        "gains over losses about T of the last n returns");
+        "gains over losses about T of the last n returns")
+        .with_params({window_param("period", "n"), number_param("threshold", "T")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -32,7 +32,10 @@ IndicatorRow overnight_gap_row() {
         make_row<OvernightGap, InputKind::Candle, ParamKind::I32>(
             "OvernightGap", {0},
             "open over the previous close minus 1 at each new local date"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_params({number_param("UTC offset in minutes")})
+        .with_warmup("2")
+        .reads_time();
 }
 
 }  // namespace plenko

@@ -56,7 +56,10 @@ IndicatorRow overnight_intraday_return_row() {
         make_row<OvernightIntradayReturn, InputKind::Candle, ParamKind::I32>(
             "OvernightIntradayReturn", {0},
             "overnight gap and close over the day's first open minus 1"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_params({number_param("UTC offset in minutes")})
+        .with_warmup("2")
+        .reads_time();
 }
 
 }  // namespace plenko

@@ -44,7 +44,9 @@ std::optional<double> PainIndex::update(double close) {
 IndicatorRow pain_index_row() {
     return make_row<PainIndex, InputKind::Close, ParamKind::Usize>(
         "PainIndex", {20},
-        "mean drawdown fraction of the last n levels from their running peak");
+        "mean drawdown fraction of the last n levels from their running peak")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -49,7 +49,9 @@ std::optional<double> ProfitFactor::update(double close) {
 IndicatorRow profit_factor_row() {
     return make_row<ProfitFactor, InputKind::Close, ParamKind::Usize>(
         "ProfitFactor", {20},
-        "sum of positive returns over the magnitude of the negative ones, last n");
+        "sum of positive returns over the magnitude of the negative ones, last n")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -42,7 +42,9 @@ Expected<RSquared, IndicatorError> RSquared::create(std::size_t period) {
 IndicatorRow r_squared_row() {
     return make_row<RSquared, InputKind::Close, ParamKind::Usize>(
         "RSquared", {14},
-        "coefficient of determination of the least-squares line through the last n closes; 1 on a flat window");
+        "coefficient of determination of the least-squares line through the last n closes; 1 on a flat window")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -48,7 +48,8 @@ std::optional<double> RecoveryFactor::update(double close) {
 IndicatorRow recovery_factor_row() {
     return make_row<RecoveryFactor, InputKind::Close>(
         "RecoveryFactor", {},
-        "growth since the first close over the largest drawdown since then");
+        "growth since the first close over the largest drawdown since then")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

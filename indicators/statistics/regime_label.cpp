@@ -72,7 +72,9 @@ std::optional<double> RegimeLabel::update(double close) {
 IndicatorRow regime_label_row() {
     return make_row<RegimeLabel, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
         "RegimeLabel", {20, 50},
-        "-1, 0 or 1 as the v-bar volatility of log returns is below, within or above its l-bar quartiles");
+        "-1, 0 or 1 as the v-bar volatility of log returns is below, within or above its l-bar quartiles")
+        .with_params({window_param("volatility period", "v").at_least(2), window_param("lookback", "l").at_least(2)})
+        .with_warmup("v + l");
 }
 
 }  // namespace plenko

@@ -40,7 +40,9 @@ std::optional<double> RollingIqr::update(double close) {
 IndicatorRow rolling_iqr_row() {
     return make_row<RollingIqr, InputKind::Close, ParamKind::Usize>(
         "RollingIqr", {20},
-        "Q(0.75) - Q(0.25) of the last n closes");
+        "Q(0.75) - Q(0.25) of the last n closes")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -47,7 +47,9 @@ std::optional<double> RollingPercentileRank::update(double close) {
 IndicatorRow rolling_percentile_rank_row() {
     return make_row<RollingPercentileRank, InputKind::Close, ParamKind::Usize>(
         "RollingPercentileRank", {20},
-        "percentile rank of the close among the last n, ties counted half");
+        "percentile rank of the close among the last n, ties counted half")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -44,7 +44,9 @@ std::optional<double> RollingQuantile::update(double close) {
 IndicatorRow rolling_quantile_row() {
     return make_row<RollingQuantile, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "RollingQuantile", {20, 0.5},
-        "interpolated q-quantile of the last n closes");
+        "interpolated q-quantile of the last n closes")
+        .with_params({window_param("period", "n"), number_param("quantile", "q").at_least(0).at_most(1)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

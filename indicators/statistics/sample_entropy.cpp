@@ -93,7 +93,11 @@ std::optional<double> SampleEntropy::update(double close) {
 IndicatorRow sample_entropy_row() {
     return make_row<SampleEntropy, InputKind::Close, ParamKind::Usize, ParamKind::Usize, ParamKind::F64>(
         "SampleEntropy", {50, 2, 0.2},
-        "sample entropy of the last n closes for templates of length m and tolerance r * sigma");
+        "sample entropy of the last n closes for templates of length m and tolerance r * sigma")
+        .with_params({count_param("period", "n").at_least(3).with_rule("at least m + 2"),
+                      window_param("template length", "m"),
+                      number_param("tolerance factor", "r").above(0)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -71,7 +71,10 @@ IndicatorRow seasonal_z_score_row() {
         make_row<SeasonalZScore, InputKind::Candle, ParamKind::I32>(
             "SeasonalZScore", {0},
             "z-score of the bar return among the earlier returns of its local hour"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_params({number_param("UTC offset in minutes")})
+        .with_warmup("2")
+        .reads_time();
 }
 
 }  // namespace plenko

@@ -97,7 +97,9 @@ std::optional<double> ShannonEntropy::update(double close) {
 IndicatorRow shannon_entropy_row() {
     return make_row<ShannonEntropy, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
         "ShannonEntropy", {50, 10},
-        "entropy in bits of the m-bin histogram of the last n closes");
+        "entropy in bits of the m-bin histogram of the last n closes")
+        .with_params({window_param("period", "n"), window_param("bins", "m").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

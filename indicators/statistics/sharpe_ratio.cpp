@@ -45,7 +45,9 @@ Expected<SharpeRatio, IndicatorError> SharpeRatio::create(std::size_t period, do
 IndicatorRow sharpe_ratio_row() {
     return make_row<SharpeRatio, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "SharpeRatio", {20, 0.0},
-        "(mean - risk-free) / sample sigma of the last n returns; 0 when sigma is 0");
+        "(mean - risk-free) / sample sigma of the last n returns; 0 when sigma is 0")
+        .with_params({window_param("period", "n").at_least(2), number_param("risk-free rate")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -48,7 +48,9 @@ Expected<Skewness, IndicatorError> Skewness::create(std::size_t period) {
 IndicatorRow skewness_row() {
     return make_row<Skewness, InputKind::Close, ParamKind::Usize>(
         "Skewness", {20},
-        "population skewness of the last n closes; 0 on a flat window");
+        "population skewness of the last n closes; 0 on a flat window")
+        .with_params({window_param("period", "n").at_least(3)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

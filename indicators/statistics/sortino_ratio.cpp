@@ -51,7 +51,9 @@ std::optional<double> SortinoRatio::update(double close) {
 IndicatorRow sortino_ratio_row() {
     return make_row<SortinoRatio, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "SortinoRatio", {20, 0.0},
-        "(mean - T) / downside deviation below T of the last n returns");
+        "(mean - T) / downside deviation below T of the last n returns")
+        .with_params({window_param("period", "n").at_least(2), number_param("target", "T")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

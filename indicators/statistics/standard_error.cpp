@@ -41,7 +41,9 @@ std::optional<double> StandardError::update(double close) {
 IndicatorRow standard_error_row() {
     return make_row<StandardError, InputKind::Close, ParamKind::Usize>(
         "StandardError", {14},
-        "sqrt(SSR / (n - 2)) of the residuals about the least-squares line of the last n closes");
+        "sqrt(SSR / (n - 2)) of the residuals about the least-squares line of the last n closes")
+        .with_params({window_param("period", "n").at_least(3)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -75,7 +75,9 @@ Expected<StdDev, IndicatorError> StdDev::create(std::size_t period) {
 IndicatorRow std_dev_row() {
     return make_row<StdDev, InputKind::Close, ParamKind::Usize>(
         "StdDev", {20},
-        "population standard deviation of the last n closes");
+        "population standard deviation of the last n closes")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -53,7 +53,9 @@ std::optional<double> SterlingRatio::update(double close) {
 IndicatorRow sterling_ratio_row() {
     return make_row<SterlingRatio, InputKind::Close, ParamKind::Usize>(
         "SterlingRatio", {20},
-        "mean of the last n returns over the average drawdown depth of their compounded equity");
+        "mean of the last n returns over the average drawdown depth of their compounded equity")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

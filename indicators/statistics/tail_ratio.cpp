@@ -44,7 +44,9 @@ std::optional<double> TailRatio::update(double close) {
 IndicatorRow tail_ratio_row() {
     return make_row<TailRatio, InputKind::Close, ParamKind::Usize>(
         "TailRatio", {20},
-        "Q(0.95) / |Q(0.05)| of the last n returns");
+        "Q(0.95) / |Q(0.05)| of the last n returns")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

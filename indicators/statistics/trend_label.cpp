@@ -52,7 +52,9 @@ std::optional<double> TrendLabel::update(double close) {
 IndicatorRow trend_label_row() {
     return make_row<TrendLabel, InputKind::Close, ParamKind::Usize>(
         "TrendLabel", {20},
-        "sign of the least-squares slope of the last n closes: 1, -1 or 0");
+        "sign of the least-squares slope of the last n closes: 1, -1 or 0")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -42,7 +42,9 @@ Expected<Tsf, IndicatorError> Tsf::create(std::size_t period) {
 IndicatorRow tsf_row() {
     return make_row<Tsf, InputKind::Close, ParamKind::Usize>(
         "Tsf", {14},
-        "least-squares line through the last n closes, extended one bar ahead");
+        "least-squares line through the last n closes, extended one bar ahead")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -46,7 +46,9 @@ Expected<TsfOscillator, IndicatorError> TsfOscillator::create(std::size_t period
 IndicatorRow tsf_oscillator_row() {
     return make_row<TsfOscillator, InputKind::Close, ParamKind::Usize>(
         "TsfOscillator", {14},
-        "(close - Tsf) * 100 / close; a zero close repeats the previous value");
+        "(close - Tsf) * 100 / close; a zero close repeats the previous value")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -82,7 +82,12 @@ IndicatorRow turn_of_month_row() {
         make_row<TurnOfMonth, InputKind::Candle, ParamKind::U32, ParamKind::U32, ParamKind::I32>(
             "TurnOfMonth", {1, 1, 0},
             "mean daily return of the first f and last g local days of each month"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_params({number_param("first days").with_rule("not both 0"),
+                      number_param("last days").with_rule("not both 0"),
+                      number_param("UTC offset in minutes")})
+        .with_warmup("2")
+        .reads_time();
 }
 
 }  // namespace plenko

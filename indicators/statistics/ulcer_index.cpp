@@ -105,7 +105,9 @@ std::optional<double> UlcerIndex::update(double close) {
 IndicatorRow ulcer_index_row() {
     return make_row<UlcerIndex, InputKind::Close, ParamKind::Usize>(
         "UlcerIndex", {14},
-        "root mean square percentage drawdown from the n-bar high over the last n closes");
+        "root mean square percentage drawdown from the n-bar high over the last n closes")
+        .with_params({window_param("period", "n")})
+        .with_warmup("2n − 1");
 }
 
 }  // namespace plenko

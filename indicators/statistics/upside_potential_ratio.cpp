@@ -69,7 +69,9 @@ std::optional<double> UpsidePotentialRatio::update(double close) {
 IndicatorRow upside_potential_ratio_row() {
     return make_row<UpsidePotentialRatio, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "UpsidePotentialRatio", {20, 0.0},
-        "mean upside over downside deviation about M of the last n returns");
+        "mean upside over downside deviation about M of the last n returns")
+        .with_params({window_param("period", "n").at_least(2), number_param("minimum acceptable return", "M")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -60,7 +60,9 @@ std::optional<double> ValueAtRisk::update(double close) {
 IndicatorRow value_at_risk_row() {
     return make_row<ValueAtRisk, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "ValueAtRisk", {20, 0.95},
-        "historical value at risk of the last n returns at confidence c, at least 0");
+        "historical value at risk of the last n returns at confidence c, at least 0")
+        .with_params({window_param("period", "n").at_least(2), number_param("confidence", "c").above(0).below(1)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -74,7 +74,9 @@ Expected<Variance, IndicatorError> Variance::create(std::size_t period) {
 IndicatorRow variance_row() {
     return make_row<Variance, InputKind::Close, ParamKind::Usize>(
         "Variance", {20},
-        "population variance of the last n closes");
+        "population variance of the last n closes")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -46,7 +46,9 @@ std::optional<double> WinRate::update(double close) {
 IndicatorRow win_rate_row() {
     return make_row<WinRate, InputKind::Close, ParamKind::Usize>(
         "WinRate", {20},
-        "fraction of the last n returns above 0");
+        "fraction of the last n returns above 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

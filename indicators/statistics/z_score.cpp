@@ -43,7 +43,9 @@ Expected<ZScore, IndicatorError> ZScore::create(std::size_t period) {
 IndicatorRow z_score_row() {
     return make_row<ZScore, InputKind::Close, ParamKind::Usize>(
         "ZScore", {20},
-        "(close - mean) / population sigma of the last n closes; 0 on a flat window");
+        "(close - mean) / population sigma of the last n closes; 0 on a flat window")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

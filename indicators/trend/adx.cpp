@@ -52,7 +52,9 @@ Expected<Adx, IndicatorError> Adx::create(std::size_t period) {
 IndicatorRow adx_row() {
     return make_row<Adx, InputKind::Candle, ParamKind::Usize>(
         "Adx", {14},
-        "+DI, −DI and ADX: mean of the first n DX, then (DX + (n − 1)·ADX)/n; the value is plus_di");
+        "+DI, −DI and ADX: mean of the first n DX, then (DX + (n − 1)·ADX)/n; the value is plus_di")
+        .with_params({window_param("period", "n")})
+        .with_warmup("2n");
 }
 
 }  // namespace plenko

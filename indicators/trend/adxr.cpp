@@ -47,7 +47,9 @@ Expected<Adxr, IndicatorError> Adxr::create(std::size_t period) {
 IndicatorRow adxr_row() {
     return make_row<Adxr, InputKind::Candle, ParamKind::Usize>(
         "Adxr", {14},
-        "midpoint of the current ADX and the ADX n − 1 bars earlier");
+        "midpoint of the current ADX and the ADX n − 1 bars earlier")
+        .with_params({window_param("period", "n")})
+        .with_warmup("3n − 1");
 }
 
 }  // namespace plenko

@@ -19,7 +19,9 @@ Expected<Alligator, IndicatorError> Alligator::create(std::size_t jaw, std::size
 IndicatorRow alligator_row() {
     return make_row<Alligator, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
         "Alligator", {13, 8, 5},
-        "Smma of the high–low midpoint over the jaw, teeth and lips lengths (no forward shift)");
+        "Smma of the high–low midpoint over the jaw, teeth and lips lengths (no forward shift)")
+        .with_params({window_param("jaw", "jaw"), window_param("teeth", "teeth"), window_param("lips", "lips")})
+        .with_warmup("max(jaw, teeth, lips)");
 }
 
 }  // namespace plenko

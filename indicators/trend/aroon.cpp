@@ -18,7 +18,9 @@ IndicatorRow aroon_row() {
     return make_row<Aroon, InputKind::Candle, ParamKind::Usize>(
         "Aroon", {14},
         "positions of the highest high and lowest low of the last n + 1 candles (latest tie wins) as "
-        "(100·position)/n");
+        "(100·position)/n")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

@@ -35,7 +35,9 @@ private:
 IndicatorRow aroon_oscillator_row() {
     return make_row<AroonOscillator, InputKind::Candle, ParamKind::Usize>(
         "AroonOscillator", {14},
-        "Aroon up − Aroon down over the last n + 1 candles");
+        "Aroon up − Aroon down over the last n + 1 candles")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

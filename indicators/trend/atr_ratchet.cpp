@@ -72,7 +72,11 @@ IndicatorRow atr_ratchet_row() {
     return make_row<AtrRatchet, InputKind::Candle, ParamKind::Usize, ParamKind::F64, ParamKind::F64>(
         "AtrRatchet", {14, 3, 0.05},
         "stop close ∓ multiplier·ATR that moves ratchet step·ATR towards the price every bar and turns on a "
-        "close beyond it");
+        "close beyond it")
+        .with_params({window_param("period", "n"),
+                      number_param("multiplier", "multiplier"),
+                      number_param("ratchet step")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

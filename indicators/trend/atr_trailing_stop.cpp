@@ -62,7 +62,9 @@ IndicatorRow atr_trailing_stop_row() {
     return make_row<AtrTrailingStop, InputKind::Candle, ParamKind::Usize, ParamKind::F64>(
         "AtrTrailingStop", {14, 3},
         "close ∓ multiplier·ATR, held as the larger (long) or smaller (short) of it and the previous stop "
-        "while the trade continues");
+        "while the trade continues")
+        .with_params({window_param("period", "n"), number_param("multiplier", "multiplier")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

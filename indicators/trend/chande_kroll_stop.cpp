@@ -62,7 +62,11 @@ IndicatorRow chande_kroll_stop_row() {
     return make_row<ChandeKrollStop, InputKind::Candle, ParamKind::Usize, ParamKind::F64, ParamKind::Usize>(
         "ChandeKrollStop", {10, 1, 9},
         "stop_long = lowest (lowest low of p + multiplier·ATR_p) and stop_short = highest (highest high of p − "
-        "multiplier·ATR_p) over the last q bars");
+        "multiplier·ATR_p) over the last q bars")
+        .with_params({window_param("ATR length", "p"),
+                      number_param("multiplier", "multiplier"),
+                      window_param("stop length", "q")})
+        .with_warmup("p + q − 1");
 }
 
 }  // namespace plenko

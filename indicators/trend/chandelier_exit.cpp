@@ -52,7 +52,9 @@ Expected<ChandelierExit, IndicatorError> ChandelierExit::create(std::size_t peri
 IndicatorRow chandelier_exit_row() {
     return make_row<ChandelierExit, InputKind::Candle, ParamKind::Usize, ParamKind::F64>(
         "ChandelierExit", {22, 3},
-        "long_stop = highest high of n − multiplier·ATR, short_stop = lowest low of n + multiplier·ATR");
+        "long_stop = highest high of n − multiplier·ATR, short_stop = lowest low of n + multiplier·ATR")
+        .with_params({window_param("period", "n"), number_param("multiplier", "multiplier")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

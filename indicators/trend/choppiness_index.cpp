@@ -50,7 +50,9 @@ Expected<ChoppinessIndex, IndicatorError> ChoppinessIndex::create(std::size_t pe
 IndicatorRow choppiness_index_row() {
     return make_row<ChoppinessIndex, InputKind::Candle, ParamKind::Usize>(
         "ChoppinessIndex", {14},
-        "(100·log10(ΣTR over n / (highest high − lowest low)))/log10(n); 100 on a flat window");
+        "(100·log10(ΣTR over n / (highest high − lowest low)))/log10(n); 100 on a flat window")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

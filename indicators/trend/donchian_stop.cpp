@@ -47,7 +47,9 @@ Expected<DonchianStop, IndicatorError> DonchianStop::create(std::size_t period) 
 IndicatorRow donchian_stop_row() {
     return make_row<DonchianStop, InputKind::Candle, ParamKind::Usize>(
         "DonchianStop", {20},
-        "stop_long = lowest low, stop_short = highest high of the last n candles");
+        "stop_long = lowest low, stop_short = highest high of the last n candles")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

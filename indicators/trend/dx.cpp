@@ -10,7 +10,9 @@ using Dx = DirectionalReading<&DirectionalMovement::dx>;
 IndicatorRow dx_row() {
     return make_row<Dx, InputKind::Candle, ParamKind::Usize>(
         "Dx", {14},
-        "DX = (100·|+DI − −DI|)/(+DI + −DI), 0 when the sum is 0");
+        "DX = (100·|+DI − −DI|)/(+DI + −DI), 0 when the sum is 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

@@ -47,7 +47,9 @@ Expected<ElderRay, IndicatorError> ElderRay::create(std::size_t period) {
 IndicatorRow elder_ray_row() {
     return make_row<ElderRay, InputKind::Candle, ParamKind::Usize>(
         "ElderRay", {13},
-        "bull_power = high − EMA(close, n), bear_power = low − EMA(close, n)");
+        "bull_power = high − EMA(close, n), bear_power = low − EMA(close, n)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

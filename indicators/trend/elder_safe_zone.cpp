@@ -104,7 +104,9 @@ IndicatorRow elder_safe_zone_row() {
     return make_row<ElderSafeZone, InputKind::Candle, ParamKind::Usize, ParamKind::F64>(
         "ElderSafeZone", {10, 2},
         "prev low − multiplier·mean downside penetration (long, only rising) or prev high + multiplier·mean "
-        "upside penetration (short, only falling); turns when the close crosses it");
+        "upside penetration (short, only falling); turns when the close crosses it")
+        .with_params({window_param("period", "n"), number_param("multiplier", "multiplier")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

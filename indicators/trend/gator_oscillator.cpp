@@ -46,7 +46,9 @@ private:
 IndicatorRow gator_oscillator_row() {
     return make_row<GatorOscillator, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
         "GatorOscillator", {13, 8, 5},
-        "upper = |jaw − teeth|, lower = −|teeth − lips| of the Alligator's lines");
+        "upper = |jaw − teeth|, lower = −|teeth − lips| of the Alligator's lines")
+        .with_params({window_param("jaw", "jaw"), window_param("teeth", "teeth"), window_param("lips", "lips")})
+        .with_warmup("max(jaw, teeth, lips)");
 }
 
 }  // namespace plenko

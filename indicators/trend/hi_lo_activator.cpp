@@ -64,7 +64,9 @@ IndicatorRow hi_lo_activator_row() {
     return make_row<HiLoActivator, InputKind::Candle, ParamKind::Usize>(
         "HiLoActivator", {3},
         "against the previous bar's simple averages H and L of n highs and lows: a close above H yields L (up), "
-        "below L yields H (down), else the side's level");
+        "below L yields H (down), else the side's level")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

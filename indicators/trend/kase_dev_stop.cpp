@@ -103,7 +103,9 @@ IndicatorRow kase_dev_stop_row() {
     return make_row<KaseDevStop, InputKind::Candle, ParamKind::Usize, ParamKind::F64>(
         "KaseDevStop", {20, 2},
         "run extreme ∓ (mean + multiplier·sd of the last n two-bar ranges); starts long, turns on a close beyond "
-        "it with a new run at that candle");
+        "it with a new run at that candle")
+        .with_params({window_param("period", "n").at_least(2), number_param("multiplier", "multiplier")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

@@ -10,7 +10,9 @@ using MinusDi = DirectionalReading<&DirectionalMovement::minus_di>;
 IndicatorRow minus_di_row() {
     return make_row<MinusDi, InputKind::Candle, ParamKind::Usize>(
         "MinusDi", {14},
-        "−DI = (100·S(−DM))/S(TR) over Wilder's running sums, 0 when S(TR) is 0");
+        "−DI = (100·S(−DM))/S(TR) over Wilder's running sums, 0 when S(TR) is 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

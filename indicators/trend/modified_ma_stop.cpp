@@ -55,7 +55,9 @@ Expected<ModifiedMaStop, IndicatorError> ModifiedMaStop::create(std::size_t peri
 IndicatorRow modified_ma_stop_row() {
     return make_row<ModifiedMaStop, InputKind::Candle, ParamKind::Usize>(
         "ModifiedMaStop", {20},
-        "Smma of the closes as the stop; direction −1 after a close below it, +1 after a close above");
+        "Smma of the closes as the stop; direction −1 after a close below it, +1 after a close above")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

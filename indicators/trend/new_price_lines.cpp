@@ -63,7 +63,9 @@ Expected<NewPriceLines, IndicatorError> NewPriceLines::create(std::size_t count)
 IndicatorRow new_price_lines_row() {
     return make_row<NewPriceLines, InputKind::Candle, ParamKind::Usize>(
         "NewPriceLines", {8},
-        "−1 after count rising closes in a row, +1 after count falling closes in a row, else 0");
+        "−1 after count rising closes in a row, +1 after count falling closes in a row, else 0")
+        .with_params({window_param("line count").at_least(2)})
+        .with_warmup("2");
 }
 
 }  // namespace plenko

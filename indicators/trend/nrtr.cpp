@@ -75,7 +75,9 @@ Expected<Nrtr, IndicatorError> Nrtr::create(double percentage) {
 IndicatorRow nrtr_row() {
     return make_row<Nrtr, InputKind::Candle, ParamKind::F64>(
         "Nrtr", {2},
-        "trailing reverse at (1 ∓ percentage/100)·the run's extreme close, turning on a close beyond it");
+        "trailing reverse at (1 ∓ percentage/100)·the run's extreme close, turning on a close beyond it")
+        .with_params({number_param("percentage", "percentage").above(0).below(100)})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -59,7 +59,9 @@ Expected<PercentageTrailingStop, IndicatorError> PercentageTrailingStop::create(
 IndicatorRow percentage_trailing_stop_row() {
     return make_row<PercentageTrailingStop, InputKind::Close, ParamKind::F64>(
         "PercentageTrailingStop", {5},
-        "stop (|close|·percentage)/100 from the close, only tightening, turning on a close beyond it");
+        "stop (|close|·percentage)/100 from the close, only tightening, turning on a close beyond it")
+        .with_params({number_param("percentage", "percentage").above(0)})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -10,7 +10,9 @@ using PlusDi = DirectionalReading<&DirectionalMovement::plus_di>;
 IndicatorRow plus_di_row() {
     return make_row<PlusDi, InputKind::Candle, ParamKind::Usize>(
         "PlusDi", {14},
-        "+DI = (100·S(+DM))/S(TR) over Wilder's running sums, 0 when S(TR) is 0");
+        "+DI = (100·S(+DM))/S(TR) over Wilder's running sums, 0 when S(TR) is 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

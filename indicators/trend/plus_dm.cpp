@@ -10,7 +10,9 @@ using PlusDm = DirectionalReading<&DirectionalMovement::plus_dm>;
 IndicatorRow plus_dm_row() {
     return make_row<PlusDm, InputKind::Candle, ParamKind::Usize>(
         "PlusDm", {14},
-        "Wilder's smoothed +DM: the sum of the first n +DM, then S − S/n + DM (first value at bar n + 1)");
+        "Wilder's smoothed +DM: the sum of the first n +DM, then S − S/n + DM (first value at bar n + 1)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

@@ -63,7 +63,9 @@ Expected<PolarizedFractalEfficiency, IndicatorError> PolarizedFractalEfficiency:
 IndicatorRow polarized_fractal_efficiency_row() {
     return make_row<PolarizedFractalEfficiency, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
         "PolarizedFractalEfficiency", {10, 5},
-        "(100·sign(change)·√(change² + n²))/Σ√(step² + 1) over n bars, EMA-smoothed and clamped to [−100, 100]");
+        "(100·sign(change)·√(change² + n²))/Σ√(step² + 1) over n bars, EMA-smoothed and clamped to [−100, 100]")
+        .with_params({window_param("period", "n"), window_param("smoothing", "smoothing")})
+        .with_warmup("n + smoothing");
 }
 
 }  // namespace plenko

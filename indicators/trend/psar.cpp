@@ -42,7 +42,11 @@ IndicatorRow psar_row() {
     return make_row<Psar, InputKind::Candle, ParamKind::F64, ParamKind::F64, ParamKind::F64>(
         "Psar", {0.02, 0.02, 0.2},
         "parabolic stop and reverse: SAR + AF·(EP − SAR) within the last two lows/highs, AF from af start "
-        "by af step up to af max");
+        "by af step up to af max")
+        .with_params({number_param("af start").above(0).with_rule("at most af max"),
+                      number_param("af step").above(0),
+                      number_param("af max").above(0).with_rule("at least af start")})
+        .with_warmup("2");
 }
 
 }  // namespace plenko

@@ -63,7 +63,9 @@ IndicatorRow renko_trailing_stop_row() {
     return make_row<RenkoTrailingStop, InputKind::Close, ParamKind::F64>(
         "RenkoTrailingStop", {1},
         "one brick behind an anchor that moves in whole bricks with the close; a close more than a brick "
-        "against it turns the side");
+        "against it turns the side")
+        .with_params({number_param("brick size").above(0)})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

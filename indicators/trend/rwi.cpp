@@ -83,7 +83,9 @@ Expected<Rwi, IndicatorError> Rwi::create(std::size_t period) {
 IndicatorRow rwi_row() {
     return make_row<Rwi, InputKind::Candle, ParamKind::Usize>(
         "Rwi", {14},
-        "random walk index: largest (high − low k−1 back)/((S_k/k)·√k) and (high k−1 back − low)/(…) over k = 2 … n");
+        "random walk index: largest (high − low k−1 back)/((S_k/k)·√k) and (high k−1 back − low)/(…) over k = 2 … n")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -67,7 +67,16 @@ IndicatorRow sar_ext_row() {
                     ParamKind::F64, ParamKind::F64, ParamKind::F64, ParamKind::F64>(
         "SarExt", {0, 0, 0.02, 0.02, 0.2, 0.02, 0.02, 0.2},
         "parabolic stop and reverse with a start value, a reversal offset and per-side factors; "
-        "negated while short");
+        "negated while short")
+        .with_params({number_param("start", "start"),
+                      number_param("offset on reverse").at_least(0),
+                      number_param("long af init").with_rule("at most long af max"),
+                      number_param("long af step").above(0),
+                      number_param("long af max").above(0).with_rule("at least long af init"),
+                      number_param("short af init").with_rule("at most short af max"),
+                      number_param("short af step").above(0),
+                      number_param("short af max").above(0).with_rule("at least short af init")})
+        .with_warmup("2");
 }
 
 }  // namespace plenko

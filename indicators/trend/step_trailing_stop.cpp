@@ -64,7 +64,9 @@ Expected<StepTrailingStop, IndicatorError> StepTrailingStop::create(double step)
 IndicatorRow step_trailing_stop_row() {
     return make_row<StepTrailingStop, InputKind::Close, ParamKind::F64>(
         "StepTrailingStop", {1},
-        "stop on multiples of the step: floor((close − s)/s)·s long, ceil((close + s)/s)·s short, only tightening");
+        "stop on multiples of the step: floor((close − s)/s)·s long, ceil((close + s)/s)·s short, only tightening")
+        .with_params({number_param("step", "step").above(0)})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

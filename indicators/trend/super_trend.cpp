@@ -77,7 +77,9 @@ Expected<SuperTrend, IndicatorError> SuperTrend::create(std::size_t period, doub
 IndicatorRow super_trend_row() {
     return make_row<SuperTrend, InputKind::Candle, ParamKind::Usize, ParamKind::F64>(
         "SuperTrend", {10, 3},
-        "ratcheting bands midpoint ± multiplier·ATR; +1 rides the lower band, −1 the upper, turning on a close beyond");
+        "ratcheting bands midpoint ± multiplier·ATR; +1 rides the lower band, −1 the upper, turning on a close beyond")
+        .with_params({window_param("period", "n"), number_param("multiplier", "multiplier")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

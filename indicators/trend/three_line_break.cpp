@@ -69,7 +69,9 @@ IndicatorRow three_line_break_row() {
             "ThreeLineBreak", {3},
             "direction of the newest line of a line-break chart keeping c line ends; nothing until a close "
             "differs from the first"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_params({window_param("line count")})
+        .with_warmup("2");
 }
 
 }  // namespace plenko

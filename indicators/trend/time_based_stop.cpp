@@ -37,7 +37,9 @@ Expected<TimeBasedStop, IndicatorError> TimeBasedStop::create(std::size_t period
 IndicatorRow time_based_stop_row() {
     return make_row<TimeBasedStop, InputKind::Candle, ParamKind::Usize>(
         "TimeBasedStop", {20},
-        "min(k/n, 1) on the k-th valid candle: the share of the holding time used");
+        "min(k/n, 1) on the k-th valid candle: the share of the holding time used")
+        .with_params({window_param("period", "n")})
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -38,7 +38,9 @@ Expected<TtmTrend, IndicatorError> TtmTrend::create(std::size_t period) {
 IndicatorRow ttm_trend_row() {
     return make_row<TtmTrend, InputKind::Candle, ParamKind::Usize>(
         "TtmTrend", {6},
-        "+1 when the close is above the simple average of the last n high–low midpoints, else −1");
+        "+1 when the close is above the simple average of the last n high–low midpoints, else −1")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

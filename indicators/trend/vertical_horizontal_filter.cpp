@@ -46,7 +46,9 @@ Expected<VerticalHorizontalFilter, IndicatorError> VerticalHorizontalFilter::cre
 IndicatorRow vertical_horizontal_filter_row() {
     return make_row<VerticalHorizontalFilter, InputKind::Close, ParamKind::Usize>(
         "VerticalHorizontalFilter", {28},
-        "(highest − lowest of the last n + 1 closes) / Σ|close change| over them; 0 when no close changed");
+        "(highest − lowest of the last n + 1 closes) / Σ|close change| over them; 0 when no close changed")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

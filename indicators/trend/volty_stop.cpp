@@ -70,7 +70,9 @@ IndicatorRow volty_stop_row() {
     return make_row<VoltyStop, InputKind::Candle, ParamKind::Usize, ParamKind::F64>(
         "VoltyStop", {14, 3},
         "Wilder's volatility stop: run's extreme close ∓ multiplier·ATR, only tightening, turning on a close "
-        "beyond it");
+        "beyond it")
+        .with_params({window_param("period", "n"), number_param("multiplier", "multiplier")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -77,7 +77,9 @@ Expected<Vortex, IndicatorError> Vortex::create(std::size_t period) {
 IndicatorRow vortex_row() {
     return make_row<Vortex, InputKind::Candle, ParamKind::Usize>(
         "Vortex", {14},
-        "Σ|high − prev low| / ΣTR and Σ|low − prev high| / ΣTR over the last n candles, 0 when ΣTR is 0");
+        "Σ|high − prev low| / ΣTR and Σ|low − prev high| / ΣTR over the last n candles, 0 when ΣTR is 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

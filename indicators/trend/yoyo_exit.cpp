@@ -39,7 +39,9 @@ Expected<YoyoExit, IndicatorError> YoyoExit::create(std::size_t period, double m
 IndicatorRow yoyo_exit_row() {
     return make_row<YoyoExit, InputKind::Candle, ParamKind::Usize, ParamKind::F64>(
         "YoyoExit", {14, 2},
-        "close − multiplier·ATR on every bar");
+        "close − multiplier·ATR on every bar")
+        .with_params({window_param("period", "n"), number_param("multiplier", "multiplier")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

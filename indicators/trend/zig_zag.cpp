@@ -78,7 +78,9 @@ IndicatorRow zig_zag_row() {
             "ZigZag", {0.05},
             "swing pivots confirmed by a move of the threshold fraction against the run's extreme; yields "
             "swing and direction only on confirming bars"),
-        FirstValue::NotBeforeBar2);
+        FirstValue::NotBeforeBar2)
+        .with_params({number_param("threshold", "threshold").above(0).below(1)})
+        .with_warmup("2");
 }
 
 }  // namespace plenko

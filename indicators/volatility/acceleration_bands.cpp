@@ -58,7 +58,9 @@ std::optional<double> AccelerationBands::update(const Candle& c) {
 IndicatorRow acceleration_bands_row() {
     return make_row<AccelerationBands, InputKind::Candle, ParamKind::Usize, ParamKind::F64>(
         "AccelerationBands", {20, 4},
-        "SMA(n) of high·(1 + factor·f), of the close and of low·(1 - factor·f), f = (high - low)/(high + low)");
+        "SMA(n) of high·(1 + factor·f), of the close and of low·(1 - factor·f), f = (high - low)/(high + low)")
+        .with_params({window_param("period", "n"), number_param("factor", "factor")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

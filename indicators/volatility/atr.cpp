@@ -51,7 +51,9 @@ Expected<Atr, IndicatorError> Atr::create(std::size_t period) {
 IndicatorRow atr_row() {
     return make_row<Atr, InputKind::Candle, ParamKind::Usize>(
         "Atr", {14},
-        "Wilder's average true range: mean of the first n true ranges, then fma(ATR, n-1, TR)·(1/n)");
+        "Wilder's average true range: mean of the first n true ranges, then fma(ATR, n-1, TR)·(1/n)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -50,7 +50,9 @@ std::optional<double> AtrBands::update(const Candle& c) {
 IndicatorRow atr_bands_row() {
     return make_row<AtrBands, InputKind::Candle, ParamKind::Usize, ParamKind::F64>(
         "AtrBands", {14, 2},
-        "close ± k·ATR(n)");
+        "close ± k·ATR(n)")
+        .with_params({window_param("period", "n"), number_param("multiplier", "k")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -70,7 +70,10 @@ IndicatorRow average_daily_range_row() {
         make_row<AverageDailyRange, InputKind::Candle, ParamKind::Usize, ParamKind::I32>(
             "AverageDailyRange", {14, 0},
             "mean high - low of the last n finished dates (time shifted by the offset in minutes); from the first date change"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_params({window_param("days", "n"), number_param("UTC offset in minutes")})
+        .with_warmup("2")
+        .reads_time();
 }
 
 }  // namespace plenko

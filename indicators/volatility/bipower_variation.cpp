@@ -56,7 +56,9 @@ std::optional<double> BipowerVariation::update(double close) {
 IndicatorRow bipower_variation_row() {
     return make_row<BipowerVariation, InputKind::Close, ParamKind::Usize>(
         "BipowerVariation", {20},
-        "(pi/2)·sum |r_t|·|r_t-1| over the n - 1 adjacent pairs of the last n log returns");
+        "(pi/2)·sum |r_t|·|r_t-1| over the n - 1 adjacent pairs of the last n log returns")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

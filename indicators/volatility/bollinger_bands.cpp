@@ -13,7 +13,9 @@ Expected<BollingerBands, IndicatorError> BollingerBands::create(std::size_t peri
 IndicatorRow bollinger_bands_row() {
     return make_row<BollingerBands, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "BollingerBands", {20, 2},
-        "mean ± k·population sigma of the last n closes");
+        "mean ± k·population sigma of the last n closes")
+        .with_params({window_param("period", "n"), number_param("multiplier", "k")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -44,7 +44,9 @@ std::optional<double> BollingerBandwidth::update(double close) {
 IndicatorRow bollinger_bandwidth_row() {
     return make_row<BollingerBandwidth, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "BollingerBandwidth", {20, 2},
-        "(upper - lower)/middle of the Bollinger bands, a ratio; 0 when the middle is 0");
+        "(upper - lower)/middle of the Bollinger bands, a ratio; 0 when the middle is 0")
+        .with_params({window_param("period", "n"), number_param("multiplier", "k")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -82,7 +82,9 @@ std::optional<double> BomarBands::update(double close) {
 IndicatorRow bomar_bands_row() {
     return make_row<BomarBands, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "BomarBands", {20, 0.85},
-        "SMA(n) ± the coverage quantile of |close - SMA| over the last n closes");
+        "SMA(n) ± the coverage quantile of |close - SMA| over the last n closes")
+        .with_params({window_param("period", "n"), number_param("coverage", "coverage").above(0).at_most(1)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -52,7 +52,9 @@ std::optional<double> ChaikinVolatility::update(const Candle& c) {
 IndicatorRow chaikin_volatility_row() {
     return make_row<ChaikinVolatility, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "ChaikinVolatility", {10, 10},
-        "percent change over r bars of EMA(e) of high - low; 0 when the earlier value is 0");
+        "percent change over r bars of EMA(e) of high - low; 0 when the earlier value is 0")
+        .with_params({window_param("EMA length", "e"), window_param("ROC length", "r")})
+        .with_warmup("e + r");
 }
 
 }  // namespace plenko

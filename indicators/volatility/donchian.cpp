@@ -55,7 +55,9 @@ std::optional<double> Donchian::update(const Candle& c) {
 IndicatorRow donchian_row() {
     return make_row<Donchian, InputKind::Candle, ParamKind::Usize>(
         "Donchian", {20},
-        "highest high, midpoint and lowest low of the last n candles");
+        "highest high, midpoint and lowest low of the last n candles")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -60,7 +60,11 @@ std::optional<double> DoubleBollinger::update(double close) {
 IndicatorRow double_bollinger_row() {
     return make_row<DoubleBollinger, InputKind::Close, ParamKind::Usize, ParamKind::F64, ParamKind::F64>(
         "DoubleBollinger", {20, 1, 2},
-        "mean ± k_inner·sigma and ± k_outer·sigma of the last n closes");
+        "mean ± k_inner·sigma and ± k_outer·sigma of the last n closes")
+        .with_params({window_param("period", "n"),
+                      number_param("inner multiplier").above(0).with_rule("below outer multiplier"),
+                      number_param("outer multiplier").above(0).with_rule("above inner multiplier")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -50,7 +50,9 @@ std::optional<double> EwmaVolatility::update(double close) {
 IndicatorRow ewma_volatility_row() {
     return make_row<EwmaVolatility, InputKind::Close, ParamKind::F64>(
         "EwmaVolatility", {0.94},
-        "sqrt of v = lambda·v + (1 - lambda)·r^2 over log returns, v = r^2 on the first");
+        "sqrt of v = lambda·v + (1 - lambda)·r^2 over log returns, v = r^2 on the first")
+        .with_params({number_param("lambda", "lambda").above(0).below(1)})
+        .with_warmup("2");
 }
 
 }  // namespace plenko

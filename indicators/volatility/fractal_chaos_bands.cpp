@@ -87,7 +87,9 @@ std::optional<double> FractalChaosBands::update(const Candle& c) {
 IndicatorRow fractal_chaos_bands_row() {
     return make_row<FractalChaosBands, InputKind::Candle, ParamKind::Usize>(
         "FractalChaosBands", {2},
-        "latest Williams fractal high and low (strictly beyond n candles each side; the window extreme before the first)");
+        "latest Williams fractal high and low (strictly beyond n candles each side; the window extreme before the first)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("2n + 1");
 }
 
 }  // namespace plenko

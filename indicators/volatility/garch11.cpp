@@ -64,7 +64,11 @@ std::optional<double> Garch11::update(double close) {
 IndicatorRow garch11_row() {
     return make_row<Garch11, InputKind::Close, ParamKind::F64, ParamKind::F64, ParamKind::F64>(
         "Garch11", {0.000002, 0.1, 0.85},
-        "sqrt of GARCH(1,1) variance omega + alpha·r^2_prev + beta·var_prev, from omega/(1 - alpha - beta)");
+        "sqrt of GARCH(1,1) variance omega + alpha·r^2_prev + beta·var_prev, from omega/(1 - alpha - beta)")
+        .with_params({number_param("omega", "omega").above(0),
+                      number_param("alpha", "alpha").at_least(0).with_rule("alpha + beta below 1"),
+                      number_param("beta", "beta").at_least(0).with_rule("alpha + beta below 1")})
+        .with_warmup("2");
 }
 
 }  // namespace plenko

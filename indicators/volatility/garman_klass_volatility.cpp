@@ -47,7 +47,9 @@ Expected<GarmanKlassVolatility, IndicatorError> GarmanKlassVolatility::create(st
 IndicatorRow garman_klass_volatility_row() {
     return make_row<GarmanKlassVolatility, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "GarmanKlassVolatility", {20, 252},
-        "sqrt(mean of 0.5 ln(h/l)^2 - (2 ln 2 - 1) ln(c/o)^2) · sqrt(periods) · 100");
+        "sqrt(mean of 0.5 ln(h/l)^2 - (2 ln 2 - 1) ln(c/o)^2) · sqrt(periods) · 100")
+        .with_params({window_param("period", "n"), count_param("periods per year")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

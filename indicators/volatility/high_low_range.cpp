@@ -29,7 +29,8 @@ Expected<HighLowRange, IndicatorError> HighLowRange::create() { return HighLowRa
 IndicatorRow high_low_range_row() {
     return make_row<HighLowRange, InputKind::Candle>(
         "HighLowRange", {},
-        "(high - low)/close; 0 when the close is 0");
+        "(high - low)/close; 0 when the close is 0")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

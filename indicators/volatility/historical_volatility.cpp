@@ -49,7 +49,9 @@ std::optional<double> HistoricalVolatility::update(double close) {
 IndicatorRow historical_volatility_row() {
     return make_row<HistoricalVolatility, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
         "HistoricalVolatility", {20, 252},
-        "sample sigma of the last n log returns · sqrt(periods) · 100");
+        "sample sigma of the last n log returns · sqrt(periods) · 100")
+        .with_params({window_param("period", "n").at_least(2), count_param("periods per year")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

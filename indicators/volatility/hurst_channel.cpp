@@ -63,7 +63,9 @@ std::optional<double> HurstChannel::update(const Candle& c) {
 IndicatorRow hurst_channel_row() {
     return make_row<HurstChannel, InputKind::Candle, ParamKind::Usize, ParamKind::F64>(
         "HurstChannel", {20, 1},
-        "SMA(n) of the high-low midpoint ± k·half the highest-high-to-lowest-low range of the last n candles");
+        "SMA(n) of the high-low midpoint ± k·half the highest-high-to-lowest-low range of the last n candles")
+        .with_params({window_param("period", "n"), number_param("multiplier", "k")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -57,7 +57,9 @@ std::optional<double> JumpIndicator::update(double close) {
 IndicatorRow jump_indicator_row() {
     return make_row<JumpIndicator, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "JumpIndicator", {20, 3},
-        "+1/-1 when the log return is beyond mean ± threshold·sample sigma of the n before it, else 0");
+        "+1/-1 when the log return is beyond mean ± threshold·sample sigma of the n before it, else 0")
+        .with_params({window_param("period", "n").at_least(2), number_param("threshold", "threshold").above(0)})
+        .with_warmup("n + 2");
 }
 
 }  // namespace plenko

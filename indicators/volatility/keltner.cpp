@@ -56,7 +56,11 @@ Expected<Keltner, IndicatorError> Keltner::create(std::size_t ema_length, std::s
 IndicatorRow keltner_row() {
     return make_row<Keltner, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::F64>(
         "Keltner", {20, 10, 2},
-        "EMA of the close ± k·ATR (Wilder) over their own lengths");
+        "EMA of the close ± k·ATR (Wilder) over their own lengths")
+        .with_params({window_param("EMA length", "e"),
+                      window_param("ATR length", "a"),
+                      number_param("multiplier", "k")})
+        .with_warmup("max(e, a)");
 }
 
 }  // namespace plenko

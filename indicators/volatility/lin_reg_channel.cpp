@@ -56,7 +56,9 @@ std::optional<double> LinRegChannel::update(double close) {
 IndicatorRow lin_reg_channel_row() {
     return make_row<LinRegChannel, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "LinRegChannel", {20, 2},
-        "least-squares line of the last n closes at the newest bar ± k·sqrt(SSR/n); the value is upper");
+        "least-squares line of the last n closes at the newest bar ± k·sqrt(SSR/n); the value is upper")
+        .with_params({window_param("period", "n").at_least(2), number_param("multiplier", "k").above(0)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

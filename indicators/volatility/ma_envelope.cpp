@@ -49,7 +49,9 @@ std::optional<double> MaEnvelope::update(double close) {
 IndicatorRow ma_envelope_row() {
     return make_row<MaEnvelope, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "MaEnvelope", {20, 0.05},
-        "SMA(n) scaled by (1 + fraction) and (1 - fraction)");
+        "SMA(n) scaled by (1 + fraction) and (1 - fraction)")
+        .with_params({window_param("period", "n"), number_param("fraction", "fraction")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

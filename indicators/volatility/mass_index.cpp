@@ -53,7 +53,9 @@ std::optional<double> MassIndex::update(const Candle& c) {
 IndicatorRow mass_index_row() {
     return make_row<MassIndex, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "MassIndex", {9, 25},
-        "sum over s bars of EMA(e) of high - low over EMA(e) of that; a ratio of 1 where the second is 0");
+        "sum over s bars of EMA(e) of high - low over EMA(e) of that; a ratio of 1 where the second is 0")
+        .with_params({window_param("EMA length", "e"), window_param("sum length", "s")})
+        .with_warmup("s + 2e − 2");
 }
 
 }  // namespace plenko

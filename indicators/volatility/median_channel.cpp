@@ -55,7 +55,9 @@ std::optional<double> MedianChannel::update(double close) {
 IndicatorRow median_channel_row() {
     return make_row<MedianChannel, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "MedianChannel", {20, 2},
-        "median ± k·median absolute deviation (unscaled) of the last n closes");
+        "median ± k·median absolute deviation (unscaled) of the last n closes")
+        .with_params({window_param("period", "n"), number_param("multiplier", "k")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -57,7 +57,9 @@ Expected<Natr, IndicatorError> Natr::create(std::size_t period) {
 IndicatorRow natr_row() {
     return make_row<Natr, InputKind::Candle, ParamKind::Usize>(
         "Natr", {14},
-        "100·ATR(n)/close; 0 when the close is 0");
+        "100·ATR(n)/close; 0 when the close is 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -45,7 +45,9 @@ Expected<ParkinsonVolatility, IndicatorError> ParkinsonVolatility::create(std::s
 IndicatorRow parkinson_volatility_row() {
     return make_row<ParkinsonVolatility, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "ParkinsonVolatility", {20, 252},
-        "sqrt(sum ln(high/low)^2 / (4 ln 2 · n)) · sqrt(periods) · 100");
+        "sqrt(sum ln(high/low)^2 / (4 ln 2 · n)) · sqrt(periods) · 100")
+        .with_params({window_param("period", "n"), count_param("periods per year")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

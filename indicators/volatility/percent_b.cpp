@@ -45,7 +45,9 @@ std::optional<double> PercentB::update(double close) {
 IndicatorRow percent_b_row() {
     return make_row<PercentB, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "PercentB", {20, 2},
-        "(close - lower)/(upper - lower) of the Bollinger bands; 0.5 when they coincide");
+        "(close - lower)/(upper - lower) of the Bollinger bands; 0.5 when they coincide")
+        .with_params({window_param("period", "n"), number_param("multiplier", "k")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

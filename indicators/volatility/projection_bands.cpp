@@ -56,7 +56,9 @@ std::optional<double> ProjectionBands::update(const Candle& c) {
 IndicatorRow projection_bands_row() {
     return make_row<ProjectionBands, InputKind::Candle, ParamKind::Usize>(
         "ProjectionBands", {14},
-        "largest high and smallest low of the last n, each carried forward along the least-squares slope of its series");
+        "largest high and smallest low of the last n, each carried forward along the least-squares slope of its series")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -43,7 +43,9 @@ std::optional<double> ProjectionOscillator::update(const Candle& c) {
 IndicatorRow projection_oscillator_row() {
     return make_row<ProjectionOscillator, InputKind::Candle, ParamKind::Usize>(
         "ProjectionOscillator", {14},
-        "100·(close - lower)/(upper - lower) of the projection bands; 50 when they coincide");
+        "100·(close - lower)/(upper - lower) of the projection bands; 50 when they coincide")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

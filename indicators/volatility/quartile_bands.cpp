@@ -49,7 +49,9 @@ std::optional<double> QuartileBands::update(double close) {
 IndicatorRow quartile_bands_row() {
     return make_row<QuartileBands, InputKind::Close, ParamKind::Usize>(
         "QuartileBands", {20},
-        "0.75, 0.5 and 0.25 quantiles of the last n closes, linearly interpolated");
+        "0.75, 0.5 and 0.25 quantiles of the last n closes, linearly interpolated")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

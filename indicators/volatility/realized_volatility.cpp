@@ -48,7 +48,9 @@ std::optional<double> RealizedVolatility::update(double close) {
 IndicatorRow realized_volatility_row() {
     return make_row<RealizedVolatility, InputKind::Close, ParamKind::Usize>(
         "RealizedVolatility", {20},
-        "sqrt of the sum of the last n squared log returns");
+        "sqrt of the sum of the last n squared log returns")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

@@ -15,7 +15,9 @@ Expected<RogersSatchellVolatility, IndicatorError> RogersSatchellVolatility::cre
 IndicatorRow rogers_satchell_volatility_row() {
     return make_row<RogersSatchellVolatility, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "RogersSatchellVolatility", {20, 252},
-        "sqrt(mean of ln(h/c)ln(h/o) + ln(l/c)ln(l/o)) · sqrt(periods) · 100");
+        "sqrt(mean of ln(h/c)ln(h/o) + ln(l/c)ln(l/o)) · sqrt(periods) · 100")
+        .with_params({window_param("period", "n"), count_param("periods per year")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -31,7 +31,9 @@ std::optional<double> RviVolatility::update(double close) {
 IndicatorRow rvi_volatility_row() {
     return make_row<RviVolatility, InputKind::Close, ParamKind::Usize>(
         "RviVolatility", {10},
-        "relative volatility index: 100·EMA(up sigma)/(EMA(up) + EMA(down)) of the n-close sigma; 50 when both are 0");
+        "relative volatility index: 100·EMA(up sigma)/(EMA(up) + EMA(down)) of the n-close sigma; 50 when both are 0")
+        .with_params({window_param("period", "n").at_least(2)})
+        .with_warmup("2n − 1");
 }
 
 }  // namespace plenko

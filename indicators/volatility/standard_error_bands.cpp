@@ -58,7 +58,9 @@ std::optional<double> StandardErrorBands::update(double close) {
 IndicatorRow standard_error_bands_row() {
     return make_row<StandardErrorBands, InputKind::Close, ParamKind::Usize, ParamKind::F64>(
         "StandardErrorBands", {21, 2},
-        "least-squares line of the last n closes at the newest bar ± k·sqrt(SSR/(n - 2)), unsmoothed");
+        "least-squares line of the last n closes at the newest bar ± k·sqrt(SSR/(n - 2)), unsmoothed")
+        .with_params({window_param("period", "n").at_least(3), number_param("multiplier", "k")})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

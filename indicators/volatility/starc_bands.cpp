@@ -56,7 +56,11 @@ std::optional<double> StarcBands::update(const Candle& c) {
 IndicatorRow starc_bands_row() {
     return make_row<StarcBands, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::F64>(
         "StarcBands", {6, 15, 2},
-        "SMA of the close ± k·ATR (Wilder) over their own lengths");
+        "SMA of the close ± k·ATR (Wilder) over their own lengths")
+        .with_params({window_param("SMA length", "s"),
+                      window_param("ATR length", "a"),
+                      number_param("multiplier", "k")})
+        .with_warmup("max(s, a)");
 }
 
 }  // namespace plenko

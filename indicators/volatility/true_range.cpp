@@ -45,7 +45,8 @@ Expected<TrueRange, IndicatorError> TrueRange::create() { return TrueRange(); }
 IndicatorRow true_range_row() {
     return make_row<TrueRange, InputKind::Candle>(
         "TrueRange", {},
-        "max(high - low, |high - previous close|, |low - previous close|); high - low on the first candle");
+        "max(high - low, |high - previous close|, |low - previous close|); high - low on the first candle")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -92,7 +92,11 @@ std::optional<double> TtmSqueeze::update(const Candle& c) {
 IndicatorRow ttm_squeeze_row() {
     return make_row<TtmSqueeze, InputKind::Candle, ParamKind::Usize, ParamKind::F64, ParamKind::F64>(
         "TtmSqueeze", {20, 2, 1.5},
-        "1 while Bollinger(n) lies strictly inside SMA(n) ± k·ATR(n); momentum = linear regression of close - mean(Donchian mid, SMA)");
+        "1 while Bollinger(n) lies strictly inside SMA(n) ± k·ATR(n); momentum = linear regression of close - mean(Donchian mid, SMA)")
+        .with_params({window_param("period", "n").at_least(2),
+                      number_param("Bollinger multiplier"),
+                      number_param("Keltner multiplier")})
+        .with_warmup("2n − 1");
 }
 
 }  // namespace plenko

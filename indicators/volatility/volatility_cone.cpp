@@ -74,7 +74,9 @@ std::optional<double> VolatilityCone::update(const Candle& c) {
 IndicatorRow volatility_cone_row() {
     return make_row<VolatilityCone, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "VolatilityCone", {20, 100},
-        "sample sigma of log returns over the window, with min, median, max and percentile over the lookback");
+        "sample sigma of log returns over the window, with min, median, max and percentile over the lookback")
+        .with_params({window_param("window", "window").at_least(2), window_param("lookback", "lookback").at_least(2)})
+        .with_warmup("window + lookback");
 }
 
 }  // namespace plenko

@@ -58,7 +58,10 @@ std::optional<double> VolatilityOfVolatility::update(double close) {
 IndicatorRow volatility_of_volatility_row() {
     return make_row<VolatilityOfVolatility, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
         "VolatilityOfVolatility", {20, 20},
-        "population sigma over the outer length of the population sigma of log returns over the volatility length");
+        "population sigma over the outer length of the population sigma of log returns over the volatility length")
+        .with_params({window_param("volatility length", "v").at_least(2),
+                      window_param("outer length", "o").at_least(2)})
+        .with_warmup("v + o");
 }
 
 }  // namespace plenko

@@ -52,7 +52,9 @@ std::optional<double> VolatilityRatio::update(const Candle& c) {
 IndicatorRow volatility_ratio_row() {
     return make_row<VolatilityRatio, InputKind::Candle, ParamKind::Usize>(
         "VolatilityRatio", {14},
-        "true range over the mean true range of the n candles before it; 0 when that mean is not above 0");
+        "true range over the mean true range of the n candles before it; 0 when that mean is not above 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 2");
 }
 
 }  // namespace plenko

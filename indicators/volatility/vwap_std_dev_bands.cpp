@@ -67,7 +67,10 @@ std::optional<double> VwapStdDevBands::update(const Candle& c) {
 IndicatorRow vwap_std_dev_bands_row() {
     return make_row<VwapStdDevBands, InputKind::Candle, ParamKind::F64>(
         "VwapStdDevBands", {2},
-        "cumulative VWAP of the typical price ± k·its volume-weighted population sigma; nothing while the volume is 0");
+        "cumulative VWAP of the typical price ± k·its volume-weighted population sigma; nothing while the volume is 0")
+        .with_params({number_param("multiplier", "k")})
+        .with_warmup("1")
+        .reads_volume();
 }
 
 }  // namespace plenko

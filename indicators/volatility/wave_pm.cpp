@@ -55,7 +55,9 @@ std::optional<double> WavePm::update(double close) {
 IndicatorRow wave_pm_row() {
     return make_row<WavePm, InputKind::Close, ParamKind::Usize, ParamKind::Usize>(
         "WavePm", {14, 100},
-        "100·EMA(m) of 1 - exp(-d^2/(2·EMA(m) of d^2)), d = close - close n bars back");
+        "100·EMA(m) of 1 - exp(-d^2/(2·EMA(m) of d^2)), d = close - close n bars back")
+        .with_params({window_param("lag", "n"), window_param("smoothing", "m")})
+        .with_warmup("n + 2m − 1");
 }
 
 }  // namespace plenko

@@ -79,7 +79,9 @@ std::optional<double> YangZhangVolatility::update(const Candle& c) {
 IndicatorRow yang_zhang_volatility_row() {
     return make_row<YangZhangVolatility, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "YangZhangVolatility", {20, 252},
-        "sqrt(V_overnight + k·V_open_close + (1 - k)·V_rs), sample variances, k = 0.34/(1.34 + (n+1)/(n-1)) · sqrt(periods) · 100");
+        "sqrt(V_overnight + k·V_open_close + (1 - k)·V_rs), sample variances, k = 0.34/(1.34 + (n+1)/(n-1)) · sqrt(periods) · 100")
+        .with_params({window_param("period", "n").at_least(2), count_param("periods per year")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

@@ -37,7 +37,8 @@ private:
 
 IndicatorRow ad_oscillator_row() {
     return make_row<AdOscillator, InputKind::Candle>(
-        "AdOscillator", {}, "Williams A/D total minus its plain mean over the last 14 totals");
+        "AdOscillator", {}, "Williams A/D total minus its plain mean over the last 14 totals")
+        .with_warmup("14");
 }
 
 }  // namespace plenko

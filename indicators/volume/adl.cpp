@@ -26,7 +26,9 @@ private:
 
 IndicatorRow adl_row() {
     return make_row<Adl, InputKind::Candle>(
-        "Adl", {}, "running total of volume * ((close - low) - (high - close))/(high - low), 0 without range");
+        "Adl", {}, "running total of volume * ((close - low) - (high - close))/(high - low), 0 without range")
+        .with_warmup("1")
+        .reads_volume();
 }
 
 }  // namespace plenko

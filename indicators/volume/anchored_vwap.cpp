@@ -30,7 +30,9 @@ private:
 IndicatorRow anchored_vwap_row() {
     return make_row<AnchoredVwap, InputKind::Candle>(
         "AnchoredVwap", {},
-        "sum(typical price * volume)/sum(volume) from the anchor (the first candle); nothing while no volume");
+        "sum(typical price * volume)/sum(volume) from the anchor (the first candle); nothing while no volume")
+        .with_warmup("1")
+        .reads_volume();
 }
 
 }  // namespace plenko

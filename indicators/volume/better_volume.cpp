@@ -79,7 +79,10 @@ std::optional<double> BetterVolume::update(const Candle& c) {
 IndicatorRow better_volume_row() {
     return make_row<BetterVolume, InputKind::Candle, ParamKind::Usize>(
         "BetterVolume", {20},
-        "volume class against the n - 1 earlier candles: 4 climax churn, +-3 climax, 2 churn, 1 low volume, 0");
+        "volume class against the n - 1 earlier candles: 4 climax churn, +-3 climax, 2 churn, 1 low volume, 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n")
+        .reads_volume();
 }
 
 }  // namespace plenko

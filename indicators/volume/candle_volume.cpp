@@ -45,7 +45,10 @@ private:
 
 IndicatorRow candle_volume_row() {
     return make_row<CandleVolume, InputKind::Candle, ParamKind::Usize>(
-        "CandleVolume", {20}, "box body close - open and width volume/(mean volume of n candles)");
+        "CandleVolume", {20}, "box body close - open and width volume/(mean volume of n candles)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -42,7 +42,10 @@ private:
 IndicatorRow chaikin_money_flow_row() {
     return make_row<ChaikinMoneyFlow, InputKind::Candle, ParamKind::Usize>(
         "ChaikinMoneyFlow", {20},
-        "sum(MFM * volume)/sum(volume) over the last n candles, 0 when they hold no volume");
+        "sum(MFM * volume)/sum(volume) over the last n candles, 0 when they hold no volume")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -43,7 +43,11 @@ private:
 IndicatorRow chaikin_oscillator_row() {
     return make_row<ChaikinOscillator, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "ChaikinOscillator", {3, 10},
-        "fast minus slow exponential average (mean-seeded) of the accumulation/distribution line");
+        "fast minus slow exponential average (mean-seeded) of the accumulation/distribution line")
+        .with_params({window_param("fast period", "fast").with_rule("below slow period"),
+                      window_param("slow period", "slow").at_least(2).with_rule("above fast period")})
+        .with_warmup("slow")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -107,7 +107,10 @@ IndicatorRow demand_index_row() {
     return make_row<DemandIndex, InputKind::Candle, ParamKind::Usize>(
         "DemandIndex", {19},
         "buying vs selling pressure: EMAs of relative volume, damped by exp(3|dP/P|*P/avg range) on the "
-        "losing side");
+        "losing side")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -48,7 +48,10 @@ private:
 IndicatorRow ease_of_movement_row() {
     return make_row<EaseOfMovement, InputKind::Candle, ParamKind::Usize>(
         "EaseOfMovement", {14},
-        "plain mean over n of (mid - prev mid) * (high - low) * 1e8 / volume (0 without volume)");
+        "plain mean over n of (mid - prev mid) * (high - low) * 1e8 / volume (0 without volume)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1")
+        .reads_volume();
 }
 
 }  // namespace plenko

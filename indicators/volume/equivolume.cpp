@@ -45,7 +45,10 @@ private:
 
 IndicatorRow equivolume_row() {
     return make_row<Equivolume, InputKind::Candle, ParamKind::Usize>(
-        "Equivolume", {20}, "box height high - low and width volume/(mean volume of n candles)");
+        "Equivolume", {20}, "box height high - low and width volume/(mean volume of n candles)")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n")
+        .reads_volume();
 }
 
 }  // namespace plenko

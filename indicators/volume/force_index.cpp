@@ -43,7 +43,10 @@ private:
 
 IndicatorRow force_index_row() {
     return make_row<ForceIndex, InputKind::Candle, ParamKind::Usize>(
-        "ForceIndex", {13}, "exponential average (mean-seeded) of (close - prev close) * volume");
+        "ForceIndex", {13}, "exponential average (mean-seeded) of (close - prev close) * volume")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1")
+        .reads_volume();
 }
 
 }  // namespace plenko

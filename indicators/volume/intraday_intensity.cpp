@@ -25,7 +25,9 @@ public:
 
 IndicatorRow intraday_intensity_row() {
     return make_row<IntradayIntensity, InputKind::Candle>(
-        "IntradayIntensity", {}, "volume * (2*close - high - low)/(high - low) per candle, 0 without range");
+        "IntradayIntensity", {}, "volume * (2*close - high - low)/(high - low) per candle, 0 without range")
+        .with_warmup("1")
+        .reads_volume();
 }
 
 }  // namespace plenko

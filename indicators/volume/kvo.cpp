@@ -73,7 +73,11 @@ private:
 IndicatorRow kvo_row() {
     return make_row<Kvo, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "Kvo", {34, 55},
-        "Klinger oscillator: fast minus slow EMA of the volume force trend*volume*|2*(dm/cm - 1)|*100");
+        "Klinger oscillator: fast minus slow EMA of the volume force trend*volume*|2*(dm/cm - 1)|*100")
+        .with_params({window_param("fast period", "fast").with_rule("below slow period"),
+                      window_param("slow period", "slow").at_least(2).with_rule("above fast period")})
+        .with_warmup("slow + 1")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -24,7 +24,9 @@ public:
 
 IndicatorRow market_facilitation_index_row() {
     return make_row<MarketFacilitationIndex, InputKind::Candle>(
-        "MarketFacilitationIndex", {}, "(high - low)/volume per candle; nothing without volume");
+        "MarketFacilitationIndex", {}, "(high - low)/volume per candle; nothing without volume")
+        .with_warmup("1")
+        .reads_volume();
 }
 
 }  // namespace plenko

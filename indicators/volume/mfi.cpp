@@ -56,7 +56,10 @@ private:
 IndicatorRow mfi_row() {
     return make_row<Mfi, InputKind::Candle, ParamKind::Usize>(
         "Mfi", {14},
-        "money-flow index: 100 - 100/(1 + P/N) over the positive and negative typical-price flows of n candles");
+        "money-flow index: 100 - 100/(1 + P/N) over the positive and negative typical-price flows of n candles")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -25,7 +25,9 @@ private:
 
 IndicatorRow nvi_row() {
     return make_row<Nvi, InputKind::Candle>(
-        "Nvi", {}, "from 1000: index += index * (close - prev close)/prev close on candles of falling volume");
+        "Nvi", {}, "from 1000: index += index * (close - prev close)/prev close on candles of falling volume")
+        .with_warmup("1")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -38,7 +38,9 @@ private:
 
 IndicatorRow obv_row() {
     return make_row<Obv, InputKind::Candle>(
-        "Obv", {}, "running total from 0: + volume when the close rose, - volume when it fell");
+        "Obv", {}, "running total from 0: + volume when the close rose, - volume when it fell")
+        .with_warmup("1")
+        .reads_volume();
 }
 
 }  // namespace plenko

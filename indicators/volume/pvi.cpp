@@ -25,7 +25,9 @@ private:
 
 IndicatorRow pvi_row() {
     return make_row<Pvi, InputKind::Candle>(
-        "Pvi", {}, "from 1000: index += index * (close - prev close)/prev close on candles of rising volume");
+        "Pvi", {}, "from 1000: index += index * (close - prev close)/prev close on candles of rising volume")
+        .with_warmup("1")
+        .reads_volume();
 }
 
 }  // namespace plenko

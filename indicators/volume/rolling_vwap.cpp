@@ -41,7 +41,10 @@ private:
 IndicatorRow rolling_vwap_row() {
     return make_row<RollingVwap, InputKind::Candle, ParamKind::Usize>(
         "RollingVwap", {20},
-        "sum(typical price * volume)/sum(volume) over the last n candles; nothing while they hold no volume");
+        "sum(typical price * volume)/sum(volume) over the last n candles; nothing while they hold no volume")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -48,7 +48,11 @@ IndicatorRow session_vwap_row() {
     return make_row<SessionVwap, InputKind::Candle, ParamKind::I32>(
         "SessionVwap", {0},
         "sum(typical price * volume)/sum(volume) since the day's first candle (time shifted by the offset in "
-        "minutes); nothing while the day has no volume");
+        "minutes); nothing while the day has no volume")
+        .with_params({number_param("UTC offset in minutes")})
+        .with_warmup("1")
+        .reads_volume()
+        .reads_time();
 }
 
 }  // namespace plenko

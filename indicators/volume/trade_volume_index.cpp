@@ -55,7 +55,10 @@ private:
 IndicatorRow trade_volume_index_row() {
     return make_row<TradeVolumeIndex, InputKind::Candle, ParamKind::F64>(
         "TradeVolumeIndex", {0.5},
-        "running total of volume * direction, the direction set by close changes beyond the minimum tick");
+        "running total of volume * direction, the direction set by close changes beyond the minimum tick")
+        .with_params({number_param("minimum tick").at_least(0)})
+        .with_warmup("2")
+        .reads_volume();
 }
 
 }  // namespace plenko

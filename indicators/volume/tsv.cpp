@@ -52,7 +52,10 @@ private:
 
 IndicatorRow tsv_row() {
     return make_row<Tsv, InputKind::Candle, ParamKind::Usize>(
-        "Tsv", {13}, "time-segmented volume: carried sum of (close - prev close) * volume over n candles");
+        "Tsv", {13}, "time-segmented volume: carried sum of (close - prev close) * volume over n candles")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1")
+        .reads_volume();
 }
 
 }  // namespace plenko

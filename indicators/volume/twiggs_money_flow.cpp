@@ -85,7 +85,10 @@ private:
 IndicatorRow twiggs_money_flow_row() {
     return make_row<TwiggsMoneyFlow, InputKind::Candle, ParamKind::Usize>(
         "TwiggsMoneyFlow", {21},
-        "Wilder-smoothed (2*close - true high - true low)*volume/true range over smoothed volume");
+        "Wilder-smoothed (2*close - true high - true low)*volume/true range over smoothed volume")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -44,7 +44,11 @@ private:
 IndicatorRow volume_oscillator_row() {
     return make_row<VolumeOscillator, InputKind::Candle, ParamKind::Usize, ParamKind::Usize>(
         "VolumeOscillator", {5, 10},
-        "100 * (mean volume over fast - mean volume over slow)/(mean volume over slow), 0 without volume");
+        "100 * (mean volume over fast - mean volume over slow)/(mean volume over slow), 0 without volume")
+        .with_params({window_param("fast period", "fast").with_rule("below slow period"),
+                      window_param("slow period", "slow").at_least(2).with_rule("above fast period")})
+        .with_warmup("slow")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -35,7 +35,9 @@ private:
 IndicatorRow volume_price_trend_row() {
     return make_row<VolumePriceTrend, InputKind::Candle>(
         "VolumePriceTrend", {},
-        "running total of volume * (close - prev close)/prev close (0 when the previous close is 0)");
+        "running total of volume * (close - prev close)/prev close (0 when the previous close is 0)")
+        .with_warmup("1")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -52,7 +52,10 @@ private:
 IndicatorRow volume_rsi_row() {
     return make_row<VolumeRsi, InputKind::Candle, ParamKind::Usize>(
         "VolumeRsi", {14},
-        "RSI of the volume: 100*gain/(gain + loss) of Wilder-smoothed volume rises and falls, 50 when both are 0");
+        "RSI of the volume: 100*gain/(gain + loss) of Wilder-smoothed volume rises and falls, 50 when both are 0")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -64,7 +64,12 @@ private:
 IndicatorRow volume_weighted_macd_row() {
     return make_row<VolumeWeightedMacd, InputKind::Candle, ParamKind::Usize, ParamKind::Usize, ParamKind::Usize>(
         "VolumeWeightedMacd", {12, 26, 9},
-        "VWMA(fast) - VWMA(slow) of the closes, its mean-seeded EMA as signal, and their difference");
+        "VWMA(fast) - VWMA(slow) of the closes, its mean-seeded EMA as signal, and their difference")
+        .with_params({window_param("fast period", "fast").with_rule("below slow period"),
+                      window_param("slow period", "slow").at_least(2).with_rule("above fast period"),
+                      window_param("signal period", "signal")})
+        .with_warmup("slow + signal − 1")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -28,7 +28,9 @@ private:
 
 IndicatorRow vwap_row() {
     return make_row<Vwap, InputKind::Candle>(
-        "Vwap", {}, "sum(typical price * volume)/sum(volume) from the first candle; nothing while no volume");
+        "Vwap", {}, "sum(typical price * volume)/sum(volume) from the first candle; nothing while no volume")
+        .with_warmup("1")
+        .reads_volume();
 }
 
 }  // namespace plenko

@@ -56,7 +56,10 @@ private:
 IndicatorRow vzo_row() {
     return make_row<Vzo, InputKind::Candle, ParamKind::Usize>(
         "Vzo", {14},
-        "volume zone oscillator: 100 * EMA(volume signed by the close's move)/EMA(volume), 0 without volume");
+        "volume zone oscillator: 100 * EMA(volume signed by the close's move)/EMA(volume), 0 without volume")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1")
+        .reads_volume();
 }
 
 }  // namespace plenko

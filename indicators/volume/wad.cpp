@@ -32,7 +32,8 @@ private:
 IndicatorRow wad_row() {
     return make_row<Wad, InputKind::Candle>(
         "Wad", {},
-        "Williams A/D total: + close - min(low, prev close) on a rise, + close - max(high, prev close) on a fall");
+        "Williams A/D total: + close - min(low, prev close) on a rise, + close - max(high, prev close) on a fall")
+        .with_warmup("2");
 }
 
 }  // namespace plenko

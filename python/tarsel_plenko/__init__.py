@@ -4,7 +4,8 @@
 one and what followed them (numpy and pandas in, DataFrames out);
 ``UniverseIndex`` does the same across many symbols, in this process or on
 a Dask cluster; ``Plenko`` is the engine's low-level JSON protocol; ``indicators`` the
-indicator library on its own.
+indicator library on its own; ``sample_history()`` the shipped ORCL daily bars as a
+DataFrame.
 """
 
 from typing import Any
@@ -17,7 +18,10 @@ from ._tarsel_plenko import Plenko, __version__
 # catch it; catch it by name.
 PanicException: type[BaseException]
 
-__all__ = ["AnalogIndex", "AnalogResult", "PanicException", "Plenko", "UniverseIndex", "UniverseResult", "__version__"]
+__all__ = [
+    "AnalogIndex", "AnalogResult", "PanicException", "Plenko", "UniverseIndex", "UniverseResult", "__version__",
+    "sample_history",
+]
 
 
 def __getattr__(name: str) -> Any:
@@ -31,4 +35,8 @@ def __getattr__(name: str) -> Any:
         from . import universe
 
         return getattr(universe, name)
+    if name == "sample_history":
+        from ._sample import sample_history
+
+        return sample_history
     raise AttributeError(f"module 'tarsel_plenko' has no attribute {name!r}")

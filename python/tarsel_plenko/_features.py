@@ -90,12 +90,9 @@ def _price(field: Any, where: str) -> Feature:
 
 
 def _columns_read(info: Mapping[str, Any]) -> tuple[str, ...]:
-    if info["input"] == "close":
-        return ("close",)
-    reads = ("open", "high", "low", "close")
-    if info.get("family") == "volume" or "volume" in str(info.get("definition", "")).lower():
-        reads += ("volume",)
-    return reads
+    """The price columns the member reads (the catalogue's bar columns; an
+    index always has times)."""
+    return tuple(c for c in info["columns"] if c != "time")
 
 
 def _indicator(kind: str, name: Any, params: Any, field: Any, where: str) -> Feature:

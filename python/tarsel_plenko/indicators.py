@@ -12,6 +12,8 @@ indicators over one history (reading it once)::
     out["value"], out["has_value"]
     sma, bands = indicators.compute_many([("Sma", [14]), ("BollingerBands", [20, 2])], frame)
 
+``describe`` and ``catalogue`` say what every indicator takes and yields.
+
 Parameters are positional numbers, exactly as in an engine feature; bad
 parameters raise ``ValueError`` with the factory's text, for example
 "invalid parameters for indicator Sma: missing parameter #0".
@@ -41,42 +43,16 @@ an unknown key, a dict without a required key). Numbers pass as given.
 
 from __future__ import annotations
 
+import functools
 from collections.abc import Mapping, Sequence
 from typing import Any
 
 from . import _indicators as _native
+from ._catalogue import catalogue
 from ._indicators import Indicator
+from ._record_kinds import DERIVATIVES_FIELDS, RECORD_LISTS
 
-__all__ = ["DERIVATIVES_FIELDS", "Indicator", "compute", "compute_many", "describe", "names"]
-
-_PRICE_COLUMNS = ("open", "high", "low", "close")
-
-#: The fields of a derivatives tick, in their fixed order.
-DERIVATIVES_FIELDS = (
-    "funding_rate",
-    "mark_price",
-    "index_price",
-    "future_price",
-    "open_interest",
-    "long_side",
-    "short_side",
-    "taker_buy_volume",
-    "taker_sell_volume",
-    "long_liquidations",
-    "short_liquidations",
-)
-
-# The input kinds fed from the reference column or the record lists rather
-# than from candles, and the per-bar record lists each one reads.
-_RECORD_LISTS = {
-    "pair": (),
-    "derivatives": ("derivatives",),
-    "trades": ("trades",),
-    "trades_and_book": ("trades", "order_book"),
-    "order_book": ("order_book",),
-    "cross_section": ("cross_section",),
-}
-
+__all__ = ["DERIVATIVES_FIELDS", "Indicator", "catalogue", "compute", "compute_many", "describe", "names"]
 
 def names() -> list[str]:
     """Every indicator name the library accepts, aliases included, sorted."""
@@ -84,103 +60,124 @@ def names() -> list[str]:
 
 
 def describe(name: str) -> dict[str, Any]:
-    """What ``name`` is: its family, the input it reads, its parameter readers
-    in order ("usize", "f64", "i32", "u32"), its field names, a typical
-    parameter list, a one-line definition and `first_value`: "at_warmup" when
-    the first value arrives exactly at bar `warmup_period` on valid input, or
-    "not_before_warmup" / "not_before_bar_2" when it also waits for the data
-    (a new date, a pivot). An alias describes its target."""
+    """What ``name`` is, as a dict:
+
+    - ``name``, ``family``, ``aliases`` (other names that build it);
+    - ``input``: "close", "candle", "pair", ...; ``columns``: the columns
+      ``compute`` reads for it (``time`` and ``volume`` only where it reads
+      them; ``close`` and ``reference`` for "pair"; the record lists for the
+      record kinds, "trades_and_book" reading ``order_book`` and ``close``
+      only when given, "derivatives" its ``derivatives`` ticks or the field
+      columns of ``DERIVATIVES_FIELDS``);
+    - ``parameters``: one dict per positional parameter, in order: ``name``
+      ("period", "multiplier", "fast period"), ``symbol`` (the letter the
+      warm-up formula and the definition use, or ""), ``reader`` ("usize",
+      "f64", "i32", "u32"), ``typical``, ``constraint`` (the accepted values
+      in words, "1 to 16,777,216", "in (0, 1]", "≥ 1, below slow period"),
+      and the same bounds as numbers (``low``, ``low_open``, ``high``,
+      ``high_open``) with the further ``rule`` in words;
+    - ``params`` and ``typical_params``: the readers and the typical values
+      alone;
+    - ``fields``: named outputs (empty for a single value);
+    - ``warmup``: the 1-based bar of the first value on valid input, as a
+      formula in the symbols ("2n − 1", "max(e, a)");
+    - ``first_value``: "at_warmup" when the first value arrives exactly at
+      that bar, "not_before_warmup" / "not_before_bar_2" when it also waits
+      for the data (a new date, a pivot);
+    - ``definition``: one line.
+
+    An alias describes its target. ``catalogue()`` has every indicator in one
+    DataFrame."""
     return _native.describe(name)
 
 
-def _column(data: Any, key: str) -> Any:
-    try:
-        return data[key]
-    except (KeyError, IndexError):
-        return None
+@functools.lru_cache(maxsize=1024)
+def _compute_info(name: str) -> dict[str, Any]:
+    """What the batch functions need of describe(name), kept per name (the
+    table is fixed)."""
+    d = _native.describe(name)
+    return {"name": d["name"], "input": d["input"], "columns": tuple(d["columns"]), "fields": tuple(d["fields"])}
 
 
-def _has(data: Any, key: str) -> bool:
-    try:
-        return key in data
-    except TypeError:
-        return False
+def _read_bars(data: Any, infos: Sequence[dict[str, Any]], columns: Mapping[str, Any] | None) -> Any:
+    """The bar columns every described member reads, strictly checked."""
+    from ._columns import read_compute_input
 
-
-def _float_column(np: Any, data: Any, key: str) -> Any:
-    return np.ascontiguousarray(np.asarray(_column(data, key), dtype=np.float64).reshape(-1))
-
-
-def _time_column(np: Any, data: Any) -> Any:
-    raw = np.asarray(_column(data, "time"))
-    if raw.dtype.kind == "M":  # datetime64: milliseconds since the epoch
-        raw = raw.astype("datetime64[ms]").astype(np.int64)
-    elif raw.dtype.kind not in "iu":
-        if raw.dtype.kind == "f" and not np.all(np.isfinite(raw)):
-            raise ValueError("time must hold integer milliseconds")
-        if raw.size and not np.all(raw == np.trunc(raw)):
-            raise ValueError("time must hold integer milliseconds")
-    # No copy when the column already is contiguous int64.
-    return np.ascontiguousarray(np.asarray(raw, dtype=np.int64).reshape(-1))
-
-
-def _columns(np: Any, data: Any, described: list[dict[str, Any]]) -> tuple[Any, ...]:
-    """The native argument columns (time, open, high, low, close, volume) for
-    indicators of the described input kinds; raises ValueError naming the
-    first missing column and the indicator that needs it."""
-    if not _has(data, "close"):
-        raise ValueError("data has no 'close' column")
-    close = _float_column(np, data, "close")
-    # Only the close kind makes do with the close alone.
-    needy = next((info for info in described if info["input"] != "close"), None)
-    prices = {"close": close}
-    for key in ("open", "high", "low"):
-        if _has(data, key):
-            prices[key] = _float_column(np, data, key)
-        elif needy is None:
-            prices[key] = close
-        else:
-            raise ValueError(f"data has no {key!r} column (needed by {needy['name']})")
-    if _has(data, "time"):
-        time = _time_column(np, data)
-    elif needy is None:
-        time = None
-    else:
-        raise ValueError(f"data has no 'time' column (needed by {needy['name']})")
-    volume = _float_column(np, data, "volume") if _has(data, "volume") else None
-
-    n = close.shape[0]
-    for key, col in (*prices.items(), ("time", time), ("volume", volume)):
-        if col is not None and col.shape[0] != n:
-            raise ValueError(f"column {key!r} has {col.shape[0]} rows, 'close' has {n}")
-    return time, prices["open"], prices["high"], prices["low"], close, volume
+    needs: dict[str, str] = {}
+    for info in infos:
+        for col in info["columns"]:
+            needs.setdefault(col, info["name"])
+    optional = ("volume",) if any(info["input"] == "candle" for info in infos) else ()
+    return read_compute_input(data, needs, columns, optional)
 
 
 def _outputs(np: Any, info: dict[str, Any], n: int) -> tuple[Any, Any, tuple[Any, ...]]:
     return np.empty(n, dtype=np.float64), np.zeros(n, dtype=np.bool_), tuple(np.empty(n) for _ in info["fields"])
 
 
-def _result(info: dict[str, Any], value: Any, has_value: Any, fields: tuple[Any, ...]) -> dict[str, Any]:
+def _result(info: dict[str, Any], value: Any, has_value: Any, fields: tuple[Any, ...], index: Any, as_frame: bool) -> Any:
     out: dict[str, Any] = {"value": value}
     for field, arr in zip(info["fields"], fields):
         out[field] = arr
+    if as_frame:
+        import pandas as pd
+
+        index = index if index is not None else pd.RangeIndex(value.shape[0])
+        if info["fields"]:
+            del out["value"]  # the first field: the named outputs say it all
+        return pd.DataFrame(out, index=index)
     out["has_value"] = has_value
     return out
 
 
-def compute(name: str, params: Sequence[float], data: Mapping[str, Any] | Any) -> dict[str, Any]:
+def _native_columns(bars: Any) -> tuple[Any, ...]:
+    return bars.time, bars.open, bars.high, bars.low, bars.close, bars.volume
+
+
+def compute(
+    name: str,
+    params: Sequence[float],
+    data: Any,
+    *,
+    columns: Mapping[str, Any] | None = None,
+    as_frame: bool = False,
+) -> Any:
     """Runs one fresh indicator over a whole history.
 
-    ``data`` is a mapping of arrays or a pandas DataFrame with the columns
-    ``time`` (integer milliseconds, or datetime64), ``open``, ``high``,
-    ``low``, ``close`` and optionally ``volume`` (0.0 when absent). For an
-    indicator that reads only the close, ``close`` alone suffices.
+    ``data`` is one of:
 
-    Indicators of the other input kinds read other columns, and the bar count
-    is the common length of the columns given:
+    - a pandas DataFrame: columns ``open``, ``high``, ``low``, ``close``,
+      ``volume`` in any case (``Close`` and ``close`` together are an
+      error), times from a DatetimeIndex (naive = UTC, zoned ones converted)
+      or else a ``time`` (or ``date``, ``datetime``, ``timestamp``) column;
+    - a mapping of such columns (numpy arrays, lists, Series);
+    - one pandas Series or 1-D array, taken as the close, for a member that
+      reads only the close.
+
+    Only the columns the member reads are needed (``describe(name)
+    ["columns"]``): the close alone for close members; open, high, low and
+    close for candle members, with ``volume`` and the times only for those
+    that read them. A member that reads the volume fails without a
+    ``volume`` column (pass zeros to mean no volume); a given volume is
+    checked like the engine checks a candle (finite, not negative), read or
+    not. ``columns={"close": "Adj Close"}`` names a column for any of
+    ``time``, ``open``, ``high``, ``low``, ``close``, ``volume``, and of the
+    record kinds' columns below (``reference``, ``trades``, ``order_book``,
+    ``derivatives``, ``cross_section`` and the ``DERIVATIVES_FIELDS``).
+
+    Prices may be floats of any width or integers up to 2**53; NaN bars are
+    skipped by the indicator. 2-D arrays, masked values, pandas NA,
+    booleans, complex numbers and datetimes as prices raise ``ValueError``
+    or ``TypeError`` naming the column. Times are datetimes, their ISO text,
+    or integer milliseconds since the epoch (whole floats within the 64-bit
+    range accepted).
+
+    Indicators of the other input kinds read other columns (found the same
+    way: any case, ``columns=``), and the bar count is the common length of
+    the columns given:
 
     - "pair": ``close`` and ``reference`` (NaN where the reference is
-      absent); the candle columns are ignored;
+      absent), both checked as prices are; the candle columns are ignored;
     - "trades": ``trades``, one list of trades per bar (``None`` or ``[]``:
       no trades);
     - "trades_and_book": ``trades``, and ``order_book`` and ``close`` when
@@ -190,7 +187,7 @@ def compute(name: str, params: Sequence[float], data: Mapping[str, Any] | Any) -
     - "derivatives": ``derivatives``, one tick dict per bar (``None``:
       absent), or float columns named after ``DERIVATIVES_FIELDS`` (fields
       without a column read NaN; a row whose given fields are all NaN is an
-      absent tick);
+      absent tick; the columns are checked as prices are);
     - "cross_section": ``cross_section``, one list of entry dicts per bar
       (``None``: absent; ``[]`` is an empty cross-section, which is present).
 
@@ -202,6 +199,10 @@ def compute(name: str, params: Sequence[float], data: Mapping[str, Any] | Any) -
     Returns a dict of float64 arrays: ``"value"`` and one per named output,
     NaN where the bar gave no value, plus ``"has_value"``, a bool array (an
     indicator may yield NaN on purpose, so NaN alone does not mean "none").
+    With ``as_frame=True``, a DataFrame on the input's index (a RangeIndex
+    for arrays and mappings): the column ``value`` for a single-valued
+    member, else one column per named output (the value is the first);
+    NaN where there is no value.
 
     The work on candles and float columns runs without the interpreter lock,
     so several threads (or a Dask scheduler) can compute at once; converting
@@ -209,98 +210,54 @@ def compute(name: str, params: Sequence[float], data: Mapping[str, Any] | Any) -
     """
     import numpy as np
 
-    info = describe(name)
+    info = _compute_info(name)
     params = list(params)
-    if info["input"] in _RECORD_LISTS:
-        return _compute_from_records(np, info, params, data)
-    columns = _columns(np, data, [info])
-    value, has_value, fields = _outputs(np, info, columns[4].shape[0])
-    _native._compute(name, params, *columns, value, has_value, fields)
-    return _result(info, value, has_value, fields)
+    if info["input"] in RECORD_LISTS:
+        return _compute_records(np, info, params, _read_records(data, info, columns), as_frame)
+    bars = _read_bars(data, [info], columns)
+    value, has_value, fields = _outputs(np, info, bars.close.shape[0])
+    _native._compute(name, params, *_native_columns(bars), value, has_value, fields)
+    return _result(info, value, has_value, fields, bars.index, as_frame)
 
 
-def _record_list(data: Any, key: str, name: str) -> list[Any]:
-    col = _column(data, key)
-    if isinstance(col, (str, bytes, Mapping)) or not hasattr(col, "__iter__"):
-        raise TypeError(f"data[{key!r}] must hold one record per bar (needed by {name})")
-    return list(col)
+def _read_records(data: Any, info: dict[str, Any], columns: Mapping[str, Any] | None) -> Any:
+    from ._record_columns import read_record_input
+
+    return read_record_input(data, info, columns)
 
 
-def _record_inputs(np: Any, info: dict[str, Any], data: Any) -> tuple[int, dict[str, Any], dict[str, list[Any]]]:
-    """The bar count, float columns and per-bar record lists an indicator of
-    a record kind reads from ``data``; raises for a missing or ragged one."""
-    name, kind = info["name"], info["input"]
-    columns: dict[str, Any] = {}
-    records: dict[str, list[Any]] = {}
-
-    def need(key: str) -> None:
-        if not _has(data, key):
-            raise ValueError(f"data has no {key!r} column (needed by {name})")
-
-    if kind == "pair":
-        need("close")
-        need("reference")
-        columns["close"] = _float_column(np, data, "close")
-        columns["reference"] = _float_column(np, data, "reference")
-    elif kind == "derivatives":
-        tick_columns = [f for f in DERIVATIVES_FIELDS if _has(data, f)]
-        if _has(data, "derivatives") and tick_columns:
-            raise ValueError(f"data has both a 'derivatives' column and field columns {tick_columns}; give one form")
-        if tick_columns:
-            for f in tick_columns:
-                columns[f] = _float_column(np, data, f)
-        else:
-            if not _has(data, "derivatives"):
-                raise ValueError(
-                    f"data has no 'derivatives' column and no derivatives field columns (needed by {name})"
-                )
-            records["derivatives"] = _record_list(data, "derivatives", name)
-    else:
-        lists = _RECORD_LISTS[kind]
-        need(lists[0])
-        for key in lists:
-            if _has(data, key):
-                records[key] = _record_list(data, key, name)
-        if kind == "trades_and_book" and _has(data, "close"):
-            columns["close"] = _float_column(np, data, "close")
-
-    lengths = {k: int(v.shape[0]) for k, v in columns.items()}
-    lengths.update({k: len(v) for k, v in records.items()})
-    first = next(iter(lengths))
-    n = lengths[first]
-    for key, length in lengths.items():
-        if length != n:
-            raise ValueError(f"column {key!r} has {length} rows, {first!r} has {n}")
-    return n, columns, records
-
-
-def _compute_from_records(np: Any, info: dict[str, Any], params: list[float], data: Any) -> dict[str, Any]:
-    n, columns, records = _record_inputs(np, info, data)
-    value, has_value, fields = _outputs(np, info, n)
-    _native._compute_records(info["name"], params, n, columns, records, value, has_value, fields)
-    return _result(info, value, has_value, fields)
+def _compute_records(np: Any, info: dict[str, Any], params: list[float], bars: Any, as_frame: bool) -> Any:
+    value, has_value, fields = _outputs(np, info, bars.n)
+    _native._compute_records(info["name"], params, bars.n, bars.floats, bars.records, value, has_value, fields)
+    return _result(info, value, has_value, fields, bars.index, as_frame)
 
 
 Request = tuple[str, Sequence[float]]
 
 
 def compute_many(
-    requests: Sequence[Request] | Mapping[str, Request], data: Mapping[str, Any] | Any
-) -> list[dict[str, Any]] | dict[str, dict[str, Any]]:
+    requests: Sequence[Request] | Mapping[str, Request],
+    data: Any,
+    *,
+    columns: Mapping[str, Any] | None = None,
+    as_frame: bool = False,
+) -> list[Any] | dict[str, Any]:
     """Runs several fresh indicators over one history, as a feature set needs.
 
     ``requests`` lists ``(name, params)`` pairs, or maps labels to them;
-    ``data`` is as for :func:`compute`. The result is one :func:`compute`
-    dict per request: a list in request order, or a dict under the same
-    labels. Every request is checked (names, parameters, the columns each
-    needs) before any bar is run.
+    ``data``, ``columns`` and ``as_frame`` are as for :func:`compute` (the
+    columns needed are those any of the indicators reads). The result is one
+    :func:`compute` result per request: a list in request order, or a dict
+    under the same labels. Every request is checked (names, parameters, the
+    columns each needs) before any bar is run.
 
     The history is read once: a block of bars is checked for the close and
     candle kinds once, for every indicator, and each indicator then runs
     over that block while it is still in the processor's cache. Indicators
     of the other input kinds (a reference series, records) read their own
-    columns, one after another, as ``compute`` reads them. The results have
-    the same bits as separate ``compute`` calls.
+    columns, one after another, as ``compute`` reads them; all the columns
+    read must have one length. The results have the same bits as separate
+    ``compute`` calls.
     """
     import numpy as np
 
@@ -312,26 +269,36 @@ def compute_many(
             name, params = request
         except (TypeError, ValueError):
             raise TypeError(f"a request is a (name, params) pair, got {request!r}") from None
-        described.append((name, list(params), describe(name)))
-    # The candle kinds run together over the candles; the record kinds each
-    # read their own columns, as compute runs them.
-    candle_kinds = [info for _, _, info in described if info["input"] not in _RECORD_LISTS]
-    columns = _columns(np, data, candle_kinds) if candle_kinds else None
-    inputs = {i: _record_inputs(np, info, data) for i, (_, _, info) in enumerate(described)
-              if info["input"] in _RECORD_LISTS}
+        described.append((name, list(params), _compute_info(name)))
+    if not described:  # nothing to run: no column is needed, so none is read
+        return {} if labelled else []
+    # The close and candle kinds run together over the bars; the record kinds
+    # each read their own columns, as compute reads them. Every input is read
+    # (and refused) before any indicator runs.
+    candle_infos = [info for _, _, info in described if info["input"] not in RECORD_LISTS]
+    bars = _read_bars(data, candle_infos, columns) if candle_infos else None
+    record_bars = {i: _read_records(data, info, columns) for i, (_, _, info) in enumerate(described)
+                   if info["input"] in RECORD_LISTS}
+    counts = {info["name"]: bars.close.shape[0] for info in candle_infos} if bars is not None else {}
+    counts.update({described[i][2]["name"]: rb.n for i, rb in record_bars.items()})
+    if len(set(counts.values())) > 1:
+        raise ValueError("the requests read columns of different lengths: "
+                         + ", ".join(f"{n} rows for {who}" for who, n in counts.items()))
     jobs = []
-    results = []
+    batched = []
+    results: list[Any] = []
     for i, (name, params, info) in enumerate(described):
-        if i in inputs:
-            n, record_columns, records = inputs[i]
-            value, has_value, fields = _outputs(np, info, n)
-            _native._compute_records(name, params, n, record_columns, records, value, has_value, fields)
-        else:
-            value, has_value, fields = _outputs(np, info, columns[4].shape[0])
-            jobs.append((name, params, value, has_value, fields))
-        results.append(_result(info, value, has_value, fields))
+        if i in record_bars:
+            results.append(_compute_records(np, info, params, record_bars[i], as_frame))
+            continue
+        value, has_value, fields = _outputs(np, info, bars.close.shape[0])
+        jobs.append((name, params, value, has_value, fields))
+        batched.append((i, info, value, has_value, fields))
+        results.append(None)  # filled in once the batch has run
     if jobs:
-        _native._compute_many(jobs, *columns)
+        _native._compute_many(jobs, *_native_columns(bars))
+    for i, info, value, has_value, fields in batched:
+        results[i] = _result(info, value, has_value, fields, bars.index, as_frame)
     if labelled:
         return dict(zip(requests.keys(), results))
     return results

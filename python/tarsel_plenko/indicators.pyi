@@ -2,9 +2,10 @@ from collections.abc import Mapping, Sequence
 from typing import Any, TypedDict
 
 import numpy as np
+import pandas as pd
 import numpy.typing as npt
 
-__all__ = ["DERIVATIVES_FIELDS", "Indicator", "compute", "compute_many", "describe", "names"]
+__all__ = ["DERIVATIVES_FIELDS", "Indicator", "catalogue", "compute", "compute_many", "describe", "names"]
 
 DERIVATIVES_FIELDS: tuple[str, ...]
 
@@ -61,14 +62,22 @@ class Indicator:
 
 def names() -> list[str]: ...
 def describe(name: str) -> dict[str, Any]: ...
+def catalogue() -> pd.DataFrame: ...
 def compute(
-    name: str, params: Sequence[float], data: Mapping[str, Any] | Any
-) -> dict[str, npt.NDArray[np.float64] | npt.NDArray[np.bool_]]: ...
+    name: str,
+    params: Sequence[float],
+    data: Any,
+    *,
+    columns: Mapping[str, Any] | None = None,
+    as_frame: bool = False,
+) -> Any: ...
 
 Request = tuple[str, Sequence[float]]
 
 def compute_many(
-    requests: Sequence[Request] | Mapping[str, Request], data: Mapping[str, Any] | Any
-) -> list[dict[str, npt.NDArray[np.float64] | npt.NDArray[np.bool_]]] | dict[
-    str, dict[str, npt.NDArray[np.float64] | npt.NDArray[np.bool_]]
-]: ...
+    requests: Sequence[Request] | Mapping[str, Request],
+    data: Any,
+    *,
+    columns: Mapping[str, Any] | None = None,
+    as_frame: bool = False,
+) -> list[Any] | dict[str, Any]: ...

@@ -149,7 +149,10 @@ def test_names_are_sorted_unique_and_within_the_name_lengths():
 def test_describe_reports_the_row():
     for name in indicators.names():
         d = indicators.describe(name)
-        assert set(d) == {"name", "family", "input", "params", "fields", "typical_params", "definition", "first_value"}
+        assert set(d) == {
+            "name", "family", "aliases", "input", "columns", "parameters", "params", "fields", "typical_params",
+            "warmup", "first_value", "definition",
+        }
         assert d["first_value"] in {"at_warmup", "not_before_warmup", "not_before_bar_2"}
         assert d["input"] in {
             "close", "candle", "pair", "derivatives", "trades", "trades_and_book", "order_book", "cross_section",

@@ -127,6 +127,12 @@ def test_volume_is_optional_unless_a_feature_reads_it():
     with pytest.raises(ValueError, match="has no 'open', 'high', 'low' columns, which the features read "
                                          r"\(price columns given: close\)"):
         AnalogIndex([("Atr", [3])], 5).fit(data)
+    # the catalogue says which candle members read the volume, whatever their family or wording
+    candles = data | {"open": data["close"], "high": data["close"] + 1, "low": data["close"] - 1}
+    assert len(AnalogIndex([("Wad", [])], 5).fit(candles)) > 0
+    for feature in (("Obv", []), ("TdPressure", [5])):
+        with pytest.raises(ValueError, match="has no 'volume' column, which the features read"):
+            AnalogIndex([feature], 5).fit(candles)
 
 
 @pytest.mark.parametrize(

@@ -91,7 +91,7 @@ def test_compute_of_a_pair_member_ignores_the_candle_columns_and_takes_a_datafra
 
 def test_compute_of_a_pair_member_needs_both_columns():
     close, reference = pair_bars()
-    with pytest.raises(ValueError, match="data has no 'reference' column \\(needed by Beta\\)"):
+    with pytest.raises(ValueError, match="data has no 'reference' column, which Beta reads"):
         indicators.compute("Beta", [5], {"close": close})
     with pytest.raises(ValueError, match="data has no 'close' column"):
         indicators.compute("Beta", [5], {"reference": reference})
@@ -228,7 +228,7 @@ def test_compute_trades_and_book_fall_back_to_the_close():
 
 
 def test_compute_record_errors():
-    with pytest.raises(ValueError, match="data has no 'trades' column \\(needed by Vpin\\)"):
+    with pytest.raises(ValueError, match="data has no 'trades' column, which Vpin reads"):
         indicators.compute("Vpin", [10.0, 2], {"close": [1.0, 2.0]})
     with pytest.raises(ValueError, match="data has no 'cross_section' column"):
         indicators.compute("Trin", [], {})
@@ -264,5 +264,105 @@ def test_compute_many_mixes_candle_and_record_kinds():
         assert same(together[label]["value"], alone["value"]), label
         assert together[label]["has_value"].tolist() == alone["has_value"].tolist()
     assert together["beta"]["has_value"].sum() == 71
-    with pytest.raises(ValueError, match="data has no 'reference' column \\(needed by Beta\\)"):
+    with pytest.raises(ValueError, match="data has no 'reference' column, which Beta reads"):
         indicators.compute_many([("Sma", [5]), ("Beta", [10])], {"close": close})
+
+
+# ---- the record kinds read their columns as the candle kinds do -----------------------------------
+
+
+def test_describe_names_the_columns_of_each_record_kind():
+    want = {
+        "Beta": ["close", "reference"],
+        "EstimatedLeverageRatio": ["close", "reference"],
+        "Vpin": ["trades"],
+        "EffectiveSpread": ["trades", "order_book", "close"],
+        "QuotedSpread": ["order_book"],
+        "FundingRate": ["derivatives"],
+        "Trin": ["cross_section"],
+    }
+    assert {name: indicators.describe(name)["columns"] for name in want} == want
+    cat = indicators.catalogue()
+    assert cat.loc["KalmanHedgeRatio", "columns"] == ("close", "reference")
+
+
+def test_pair_columns_any_case_mapped_on_the_frame_index():
+    close, reference = pair_bars()
+    want = indicators.compute("Beta", [5], {"close": close, "reference": reference})
+    days = pd.date_range("2024-01-01", periods=60, freq="D")
+    frame = pd.DataFrame({"Close": close, "SPY": reference, "Volume": 1.0}, index=days)
+    got = indicators.compute("Beta", [5], frame, columns={"reference": "SPY"})
+    assert same(got["value"], want["value"]) and got["has_value"].tolist() == want["has_value"].tolist()
+    framed = indicators.compute("Beta", [5], frame, columns={"reference": "SPY"}, as_frame=True)
+    assert list(framed.columns) == ["value"] and framed.index.equals(days)
+    assert same(framed["value"], want["value"])
+    upper = indicators.compute("Beta", [5], {"CLOSE": close, "Reference": reference})
+    assert same(upper["value"], want["value"])
+    with pytest.raises(ValueError, match="columns 'reference' and 'Reference', equal but for case"):
+        indicators.compute("Beta", [5], {"close": close, "reference": reference, "Reference": reference})
+    with pytest.raises(ValueError, match="columns= maps 'reference' to 'QQQ', which the DataFrame does not have"):
+        indicators.compute("Beta", [5], frame, columns={"reference": "QQQ"})
+    with pytest.raises(ValueError, match="Beta reads close, reference; a single series is taken as the close"):
+        indicators.compute("Beta", [5], pd.Series(close))
+
+
+@pytest.mark.parametrize(
+    "column, values, error, text",
+    [
+        ("reference", [True] * 6, TypeError, "column 'reference' holds booleans"),
+        ("reference", [1.0, None, 2.0, 3.0, 4.0, 5.0], ValueError, "column 'reference' has a missing value"),
+        ("reference", np.ones((6, 2)), ValueError, "column 'reference' must be one-dimensional"),
+        ("close", pd.Series([1.0, None, 2.0, 3.0, 4.0, 5.0], dtype="Float64"), ValueError,
+         "column 'close' has a missing value \\(pandas NA\\) at row 1"),
+        ("reference", np.array([2**53 + 1] * 6, dtype=np.int64), ValueError, "beyond 2\\*\\*53"),
+        # a bare pandas array as well: numpy alone would read its NA as NaN
+        ("reference", pd.array([1.0, None, 2.0, 3.0, 4.0, 5.0], dtype="Float64"), ValueError,
+         "column 'reference' has a missing value \\(pandas NA\\) at row 1"),
+    ],
+)
+def test_pair_columns_are_converted_as_strictly_as_prices(column, values, error, text):
+    data = {"close": np.arange(1.0, 7.0), "reference": np.arange(2.0, 8.0)}
+    data[column] = values
+    with pytest.raises(error, match=text):
+        indicators.compute("Beta", [3], data)
+
+
+def test_derivatives_field_columns_any_case_mapped_and_strict():
+    rates = np.array([0.001, 0.002, NAN, 0.004])
+    want = indicators.compute("FundingRateMean", [2], {"funding_rate": rates})
+    frame = pd.DataFrame({"Funding_Rate": rates})
+    assert same(indicators.compute("FundingRateMean", [2], frame)["value"], want["value"])
+    mapped = indicators.compute("FundingRateMean", [2], {"fr": rates}, columns={"funding_rate": "fr"}, as_frame=True)
+    assert same(mapped["value"], want["value"]) and isinstance(mapped.index, pd.RangeIndex)
+    with pytest.raises(TypeError, match="column 'mark_price' holds values that are not numbers"):
+        indicators.compute("OIWeighted", [], {"open_interest": [1.0, 2.0], "mark_price": np.array(["a", "b"], dtype=object)})
+    with pytest.raises(TypeError, match="column 'funding_rate' holds complex numbers"):
+        indicators.compute("FundingRate", [], {"funding_rate": np.array([1j, 2j])})
+
+
+def test_record_lists_any_case_mapped_and_as_a_frame():
+    trades = [[(100.0, 1.0, False)], None, [(99.0, 2.0, True)]]
+    want = indicators.compute("SignedVolume", [], {"trades": trades})
+    assert same(indicators.compute("SignedVolume", [], {"Trades": trades})["value"], want["value"])
+    assert same(indicators.compute("SignedVolume", [], {"fills": trades}, columns={"trades": "fills"})["value"],
+                want["value"])
+    ticks = [{"long_liquidations": 3.0, "short_liquidations": 1.0}, None]
+    days = pd.date_range("2024-03-01", periods=2, freq="h", tz="UTC")
+    framed = indicators.compute("LiquidationFeatures", [], pd.DataFrame({"derivatives": ticks}, index=days),
+                                as_frame=True)
+    assert list(framed.columns) == ["long", "short", "net", "total", "imbalance"] and framed.index.equals(days)
+    assert framed.iloc[0].tolist() == [3.0, 1.0, 2.0, 4.0, 0.5] and framed.iloc[1].isna().all()
+    with pytest.raises(ValueError, match="columns= keys must be among"):
+        indicators.compute("SignedVolume", [], {"trades": trades}, columns={"fills": "trades"})
+
+
+def test_compute_many_of_record_kinds_takes_the_habits_and_one_length():
+    close, reference = pair_bars()
+    frame = pd.DataFrame({"Adj Close": close, "SPY": reference})
+    mapping = {"close": "Adj Close", "reference": "SPY"}
+    sma, beta = indicators.compute_many([("Sma", [5]), ("Beta", [5])], frame, columns=mapping, as_frame=True)
+    assert same(sma["value"], indicators.compute("Sma", [5], close)["value"])
+    assert same(beta["value"], indicators.compute("Beta", [5], {"close": close, "reference": reference})["value"])
+    assert indicators.compute_many([], frame) == [] and indicators.compute_many({}, frame) == {}
+    with pytest.raises(ValueError, match="different lengths: 60 rows for Sma, 59 rows for SignedVolume"):
+        indicators.compute_many([("Sma", [5]), ("SignedVolume", [])], {"close": close, "trades": [None] * 59})

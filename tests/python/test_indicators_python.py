@@ -122,11 +122,11 @@ def test_compute_close_indicator_needs_only_close():
     assert out["value"][1:].tolist() == [2.0, 4.0]
 
 
-def test_compute_candle_indicator_needs_the_price_columns_and_time():
-    name = first_with(lambda d: d["input"] == "candle")
+def test_compute_candle_indicator_needs_the_price_columns():
+    name = first_with(lambda d: d["input"] == "candle" and "volume" not in d["columns"])
     params = indicators.describe(name)["typical_params"]
     data = candles()
-    for missing in ("open", "high", "low", "time"):
+    for missing in ("open", "high", "low"):
         partial = {k: v for k, v in data.items() if k != missing}
         with pytest.raises(ValueError, match=f"no '{missing}' column"):
             indicators.compute(name, params, partial)
@@ -152,7 +152,7 @@ def test_compute_rejects_a_missing_close():
 
 
 def test_compute_accepts_datetime_times_as_milliseconds():
-    name = first_with(lambda d: d["input"] == "candle")
+    name = first_with(lambda d: "time" in d["columns"])
     params = indicators.describe(name)["typical_params"]
     data = candles()
     as_dates = dict(data, time=data["time"].astype("datetime64[ms]"))
@@ -161,10 +161,10 @@ def test_compute_accepts_datetime_times_as_milliseconds():
 
 
 def test_compute_rejects_fractional_times():
-    name = first_with(lambda d: d["input"] == "candle")
+    name = first_with(lambda d: "time" in d["columns"])
     data = candles()
     data["time"] = data["time"] + 0.5
-    with pytest.raises(ValueError, match="integer milliseconds"):
+    with pytest.raises(ValueError, match="whole milliseconds"):
         indicators.compute(name, indicators.describe(name)["typical_params"], data)
 
 
@@ -206,7 +206,7 @@ def test_compute_many_checks_every_request_before_running():
     with pytest.raises(TypeError, match=r"\(name, params\) pair"):
         indicators.compute_many(["Sma"], {"close": np.ones(5)})
     # A close-only history serves close indicators, not a candle one in the batch.
-    with pytest.raises(ValueError, match=f"no 'open' column \\(needed by {name}\\)"):
+    with pytest.raises(ValueError, match=f"data has no 'open' column, which {name} reads"):
         indicators.compute_many([("Sma", [3]), (name, indicators.describe(name)["typical_params"])],
                                 {"close": np.ones(5)})
 

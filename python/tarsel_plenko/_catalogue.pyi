@@ -1,0 +1,9 @@
+from typing import Any
+
+import pandas as pd
+
+COLUMNS: tuple[str, ...]
+
+def parameter_label(param: dict[str, Any]) -> str: ...
+def records() -> list[dict[str, Any]]: ...
+def catalogue() -> pd.DataFrame: ...
