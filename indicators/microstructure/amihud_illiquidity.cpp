@@ -61,7 +61,9 @@ IndicatorRow amihud_illiquidity_row() {
         make_row<AmihudIlliquidity, InputKind::Trades, ParamKind::Usize>(
             "AmihudIlliquidity", {20},
             "mean of |log return|/(price·size) over the last n trades; zero sizes are skipped"),
-        FirstValue::NotBeforeWarmup);
+        FirstValue::NotBeforeWarmup)
+        .with_params({window_param("trades", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

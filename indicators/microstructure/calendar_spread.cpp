@@ -21,7 +21,8 @@ public:
 };
 
 IndicatorRow calendar_spread_row() {
-    return make_row<CalendarSpread, InputKind::Derivatives>("CalendarSpread", {}, "(future − mark)/mark");
+    return make_row<CalendarSpread, InputKind::Derivatives>("CalendarSpread", {}, "(future − mark)/mark")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -21,7 +21,8 @@ public:
 };
 
 IndicatorRow funding_rate_row() {
-    return make_row<FundingRate, InputKind::Derivatives>("FundingRate", {}, "the tick's funding rate");
+    return make_row<FundingRate, InputKind::Derivatives>("FundingRate", {}, "the tick's funding rate")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

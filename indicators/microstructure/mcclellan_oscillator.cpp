@@ -26,7 +26,8 @@ private:
 };
 
 IndicatorRow mcclellan_oscillator_row() {
-    return make_row<McClellanOscillator, InputKind::CrossSection>("McClellanOscillator", {}, "fast (α 0.1) minus slow (α 0.05) average of the net advance ratio × 1000");
+    return make_row<McClellanOscillator, InputKind::CrossSection>("McClellanOscillator", {}, "fast (α 0.1) minus slow (α 0.05) average of the net advance ratio × 1000")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -22,7 +22,8 @@ public:
 };
 
 IndicatorRow new_highs_new_lows_row() {
-    return make_row<NewHighsNewLows, InputKind::CrossSection>("NewHighsNewLows", {}, "new highs − new lows");
+    return make_row<NewHighsNewLows, InputKind::CrossSection>("NewHighsNewLows", {}, "new highs − new lows")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

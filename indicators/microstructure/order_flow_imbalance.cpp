@@ -52,7 +52,9 @@ private:
 
 IndicatorRow order_flow_imbalance_row() {
     return make_row<OrderFlowImbalance, InputKind::OrderBook, ParamKind::Usize>(
-        "OrderFlowImbalance", {20}, "sum of the last n best-level order-flow events between consecutive books");
+        "OrderFlowImbalance", {20}, "sum of the last n best-level order-flow events between consecutive books")
+        .with_params({window_param("period", "n")})
+        .with_warmup("n + 1");
 }
 
 }  // namespace plenko

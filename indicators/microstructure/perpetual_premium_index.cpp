@@ -21,7 +21,8 @@ public:
 };
 
 IndicatorRow perpetual_premium_index_row() {
-    return make_row<PerpetualPremiumIndex, InputKind::Derivatives>("PerpetualPremiumIndex", {}, "(mark − index)/index");
+    return make_row<PerpetualPremiumIndex, InputKind::Derivatives>("PerpetualPremiumIndex", {}, "(mark − index)/index")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -22,7 +22,8 @@ public:
 };
 
 IndicatorRow signed_volume_row() {
-    return make_row<SignedVolume, InputKind::Trades>("SignedVolume", {}, "signed size of the bar's last trade");
+    return make_row<SignedVolume, InputKind::Trades>("SignedVolume", {}, "signed size of the bar's last trade")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

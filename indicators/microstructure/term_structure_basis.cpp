@@ -21,7 +21,8 @@ public:
 };
 
 IndicatorRow term_structure_basis_row() {
-    return make_row<TermStructureBasis, InputKind::Derivatives>("TermStructureBasis", {}, "(future − index)/index");
+    return make_row<TermStructureBasis, InputKind::Derivatives>("TermStructureBasis", {}, "(future − index)/index")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

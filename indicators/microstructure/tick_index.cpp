@@ -22,7 +22,8 @@ public:
 };
 
 IndicatorRow tick_index_row() {
-    return make_row<TickIndex, InputKind::CrossSection>("TickIndex", {}, "advancers − decliners");
+    return make_row<TickIndex, InputKind::CrossSection>("TickIndex", {}, "advancers − decliners")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

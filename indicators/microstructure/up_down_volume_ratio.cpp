@@ -23,7 +23,8 @@ public:
 };
 
 IndicatorRow up_down_volume_ratio_row() {
-    return make_row<UpDownVolumeRatio, InputKind::CrossSection>("UpDownVolumeRatio", {}, "up volume/max(down volume, 1)");
+    return make_row<UpDownVolumeRatio, InputKind::CrossSection>("UpDownVolumeRatio", {}, "up volume/max(down volume, 1)")
+        .with_warmup("1");
 }
 
 }  // namespace plenko

@@ -115,7 +115,9 @@ private:
 IndicatorRow hasbrouck_information_share_row() {
     return make_row<HasbrouckInformationShare, InputKind::Pair, ParamKind::Usize>(
         "HasbrouckInformationShare", {100},
-        "midpoint of the Hasbrouck bounds on the close's share of price discovery over n error-correction records");
+        "midpoint of the Hasbrouck bounds on the close's share of price discovery over n error-correction records")
+        .with_params({window_param("period", "n").at_least(6)})
+        .with_warmup("n + 2");
 }
 
 }  // namespace plenko

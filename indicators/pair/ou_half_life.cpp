@@ -42,7 +42,9 @@ private:
 
 IndicatorRow ou_half_life_row() {
     return make_row<OuHalfLife, InputKind::Pair, ParamKind::Usize>(
-        "OuHalfLife", {30}, "−ln 2/b with b the slope of the spread's next change on the spread over n bars; 0 unless b < 0");
+        "OuHalfLife", {30}, "−ln 2/b with b the slope of the spread's next change on the spread over n bars; 0 unless b < 0")
+        .with_params({window_param("period", "n").at_least(3)})
+        .with_warmup("n");
 }
 
 }  // namespace plenko

@@ -53,7 +53,10 @@ private:
 IndicatorRow pair_spread_z_score_row() {
     return make_row<PairSpreadZScore, InputKind::Pair, ParamKind::Usize, ParamKind::Usize>(
         "PairSpreadZScore", {30, 20},
-        "z-score over nz bars of ln close − beta·ln reference, beta fitted over the last nb pairs");
+        "z-score over nz bars of ln close − beta·ln reference, beta fitted over the last nb pairs")
+        .with_params({window_param("beta period", "nb").at_least(2),
+                      window_param("z period", "nz").at_least(2)})
+        .with_warmup("nb + nz − 1");
 }
 
 }  // namespace plenko

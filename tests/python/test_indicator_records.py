@@ -284,6 +284,10 @@ def test_describe_names_the_columns_of_each_record_kind():
     assert {name: indicators.describe(name)["columns"] for name in want} == want
     cat = indicators.catalogue()
     assert cat.loc["KalmanHedgeRatio", "columns"] == ("close", "reference")
+    assert cat.loc["Vpin", ["parameters", "warmup", "first_value"]].tolist() == [
+        ("bucket volume V", "buckets n"), "1", "not_before_warmup"]
+    assert cat.loc["Cointegration", ["parameters", "constraints", "warmup"]].tolist() == [
+        ("period n", "ADF lags p"), ("6 to 16,777,216, at least 2·ADF lags + 4", "1 to 4,095, at most (period − 4)/2"), "n"]
 
 
 def test_pair_columns_any_case_mapped_on_the_frame_index():
