@@ -106,8 +106,11 @@ private:
         suv_ = suv_ - a * b;
     }
 
-    // Once every n pairs: out of line so the per-pair path stays small.
-    [[gnu::noinline]] void rebuild() {
+    // Once every n pairs. Left inline on purpose: an out-of-line member call
+    // takes the block's address, and a batch loop holding the block in a
+    // local could then no longer keep the sums in registers (every store to
+    // the ring might alias them), which costs more than the larger loop.
+    void rebuild() {
         double sum_u = 0.0;
         double sum_v = 0.0;
         ring_.for_each([&](const Pair& p) {
