@@ -3,7 +3,7 @@
     python bench/run.py                      # every indicator family
     python bench/run.py momentum trend       # some families
     python bench/run.py --bars 1000000 --repeat 15 --markdown
-    python bench/run.py decode | index | match | analog | universe [options]   # the engine's areas
+    python bench/run.py decode | index | match | analog | universe | evaluate [options]   # the engine's areas
     python bench/run.py streaming [options]  # Indicator.update per bar vs TA-Lib stream, talipp
 
 
@@ -65,7 +65,7 @@ def fmt_ms(t):
 
 
 # Areas with their own driver: the engine's, and streaming indicators.
-AREAS = ("decode", "index", "match", "analog", "universe", "streaming")
+AREAS = ("decode", "index", "match", "analog", "universe", "streaming", "evaluate")
 
 
 def main():

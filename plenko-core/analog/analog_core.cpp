@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "plenko-core/analog/shared_scan.hpp"
 #include "plenko-core/schema/spec_value.hpp"
 #include "plenko-core/search/episodes.hpp"
 #include "plenko-core/search/lanes.hpp"
@@ -281,6 +282,20 @@ std::vector<std::vector<AnalogHit>> AnalogCore::search(std::span<const AnalogQue
         widest = std::max(widest, eligible[r]);
     }
 
+    const StoredView stored{store_.data(), dim_, spec_.metric == Metric::Cosine ? norms_.data() : nullptr};
+    const std::int64_t* ends = rows_.positions.data() + (rows_.size() >= window_ ? window_ - 1 : 0);
+    if (q >= 2 && spec_.metric != Metric::Dtw) {
+        // Many queries (a walk-forward): each stretch of the store is scored
+        // for all of them at once.
+        std::vector<SharedQuery> shared(q);
+        for (std::size_t r = 0; r < q; ++r) shared[r] = {&prepared[r], eligible[r], queries[r].k, queries[r].spacing};
+        const auto picked = shared_search(spec_.metric, stored, ends, shared);
+        std::vector<std::vector<AnalogHit>> hits(q);
+        for (std::size_t r = 0; r < q; ++r)
+            for (const Ranked& h : picked[r]) hits[r].push_back(AnalogHit{h.key.index, h.similarity});
+        return hits;
+    }
+
     WorkerPool& pool = worker_pool();
     const std::size_t slots = participants(pool);
     std::vector<DtwScratch> scratch(slots);
@@ -293,8 +308,6 @@ std::vector<std::vector<AnalogHit>> AnalogCore::search(std::span<const AnalogQue
         for (std::size_t r = 0; r < q; ++r)
             per_slot.emplace_back(candidates_needed(queries[r].k, queries[r].spacing, eligible[r]));
     std::vector<std::vector<double>> piece_sims(slots);
-    const StoredView stored{store_.data(), dim_, spec_.metric == Metric::Cosine ? norms_.data() : nullptr};
-    const std::int64_t* ends = rows_.positions.data() + (rows_.size() >= window_ ? window_ - 1 : 0);
     const std::size_t work = (spec_.metric == Metric::Dtw ? window_ * dim_ : dim_) * std::max<std::size_t>(q, 1);
     // One pass over the stored fingerprints serves every query: each piece
     // is scored for all the queries that reach it while it is in cache.

@@ -19,8 +19,8 @@ from ._tarsel_plenko import Plenko, __version__
 PanicException: type[BaseException]
 
 __all__ = [
-    "AnalogIndex", "AnalogResult", "PanicException", "Plenko", "UniverseIndex", "UniverseResult", "__version__",
-    "sample_history",
+    "AnalogIndex", "AnalogResult", "PanicException", "Plenko", "SkillReport", "UniverseIndex", "UniverseResult",
+    "__version__", "evaluate", "sample_history",
 ]
 
 
@@ -31,6 +31,10 @@ def __getattr__(name: str) -> Any:
         from . import analog
 
         return getattr(analog, name)
+    if name in ("evaluate", "SkillReport"):
+        from . import skill
+
+        return getattr(skill, name)
     if name in ("UniverseIndex", "UniverseResult"):
         from . import universe
 

@@ -3,6 +3,7 @@
     tarsel-plenko                                  # match, on the shipped ORCL daily history
     tarsel-plenko match --csv my.csv --window 30 --metric dtw --plot analogs.png
     tarsel-plenko --csv my.csv --json | jq '.matches[0]'
+    tarsel-plenko evaluate --csv my.csv --plot skill.png   # do the analogs forecast anything?
     tarsel-plenko --version
 
 `match` (the default subcommand) indexes every window of the history (an
@@ -322,6 +323,28 @@ SUBCOMMANDS["match"] = (
     add_match_arguments,
     run_match,
     "find the windows most like the latest one (the default subcommand)",
+)
+
+
+def add_evaluate_arguments(p: argparse.ArgumentParser) -> None:
+    from ._skill_cli import add_arguments
+
+    add_arguments(p)
+
+
+def run_evaluate(args: argparse.Namespace) -> str:
+    from ._skill_cli import EvaluateError, run
+
+    try:
+        return run(args)
+    except EvaluateError as e:
+        raise CliError(str(e)) from None
+
+
+SUBCOMMANDS["evaluate"] = (
+    add_evaluate_arguments,
+    run_evaluate,
+    "score the analogs' forecasts walking forward through the history (the skill report)",
 )
 
 
