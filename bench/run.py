@@ -44,15 +44,18 @@ def run_family(family, data_by_bars, bars, repeat):
         if n not in data_by_bars:
             data_by_bars[n] = candles(n)
         data = data_by_bars[n]
+        if case.data_fn is not None:
+            data = case.data_fn(data)
         ours = cpu_median(repeat, lambda: indicators.compute(case.name, case.params, data))
         peer = cpu_median(repeat, lambda: case.peer_fn(data)) if case.peer_fn else None
-        rate = n / ours if ours > 0 else float("inf")
+        rate = n * case.per_bar / ours if ours > 0 else float("inf")
         ratio = ours / peer if peer else None
         verdict = []
         if case.max_ratio is not None and ratio is not None:
             verdict.append(f"{'met' if ratio <= case.max_ratio else 'MISSED'} ≤{case.max_ratio:g}×")
         if case.min_rate is not None:
-            verdict.append(f"{'met' if rate >= case.min_rate else 'MISSED'} ≥{case.min_rate / 1e6:g}M/s")
+            unit = "" if case.unit == "bars" else f" {case.unit}"
+            verdict.append(f"{'met' if rate >= case.min_rate else 'MISSED'} ≥{case.min_rate / 1e6:g}M{unit}/s")
         rows.append((family, case.label, ours, case.peer, peer, ratio, rate, ", ".join(verdict)))
     return rows
 

@@ -33,11 +33,16 @@ How to read a row:
   values it accepts; a value outside them fails with `ValueError` when the indicator is built.
 - **Input**: `close` members read the close alone; `candle` members read open, high, low and close
   (a candle whose high is below its low and the like is skipped) and, where the row says so, the
-  volume and the time.
+  volume and the time. `pair` members read the close and a second series, the `reference`
+  column; `trades`, `trades_and_book` (the trades and the book's mid, else the close),
+  `order_book`, `derivatives` and `cross_section` members read per-bar records (see
+  `indicators.compute`), which a caller supplies: inside a `Plenko` specification they never
+  yield.
 - **Fields**: the named outputs of a multi-output member; its value is the first field.
 - **Warm-up**: the 1-based bar of the first value when every bar is valid, in the parameters'
   symbols (`⌊x⌋` rounds down, `round` halves away from zero). "or later" marks a member whose first
-  value also waits for the data (a new day, a confirmed pivot).
+  value also waits for the data (a new day, a confirmed pivot, a completed volume bucket). The
+  windows of trade members count trades, which may span bars.
 """
 
 EMPTY = "–"

@@ -16,6 +16,8 @@ void register_trend(FamilyRows& rows);
 void register_momentum(FamilyRows& rows);
 void register_pivots(FamilyRows& rows);
 void register_chart_patterns(FamilyRows& rows);
+void register_pair(FamilyRows& rows);
+void register_microstructure(FamilyRows& rows);
 
 void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "statistics"); register_statistics(family); }
@@ -30,6 +32,8 @@ void register_families(std::vector<IndicatorRow>& rows) {
     { FamilyRows family(rows, "momentum"); register_momentum(family); }
     { FamilyRows family(rows, "pivots"); register_pivots(family); }
     { FamilyRows family(rows, "chart_patterns"); register_chart_patterns(family); }
+    { FamilyRows family(rows, "pair"); register_pair(family); }
+    { FamilyRows family(rows, "microstructure"); register_microstructure(family); }
 }
 
 }  // namespace plenko

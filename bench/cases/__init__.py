@@ -18,6 +18,13 @@ class Case:
     min_rate: Optional[float] = None           # bars per second the case must reach
     max_ratio: Optional[float] = None          # ours / peer the case must stay within
     bars: Optional[int] = None                 # a shorter history for slow members
+    # Members that read more than the candle: the data dict the case runs on,
+    # made once from the candles (a reference column, per-bar records); and
+    # the unit the rate counts when it is not bars (trades, entries), with
+    # how many of them one bar holds.
+    data_fn: Optional[Callable] = None         # fn(candles) -> data
+    unit: str = "bars"
+    per_bar: float = 1.0
 
     @property
     def label(self):

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/common/buffer.hpp"
+#include "host/common/gil_released.hpp"
 #include "host/common/guarded.hpp"
 #include "host/common/python_text.hpp"
 #include "host/common/raise.hpp"
@@ -147,18 +148,6 @@ struct Columns {
             .volume = has_volume ? volume.f64() : nullptr,
         };
     }
-};
-
-// Runs without the GIL; takes it back however the scope is left.
-class GilReleased {
-public:
-    GilReleased() : state_(PyEval_SaveThread()) {}
-    GilReleased(const GilReleased&) = delete;
-    GilReleased& operator=(const GilReleased&) = delete;
-    ~GilReleased() { PyEval_RestoreThread(state_); }
-
-private:
-    PyThreadState* state_;
 };
 
 // Bars per block: the checks of a block are made once for every indicator

@@ -3,10 +3,12 @@
 #include "host/indicators/indicator_type.hpp"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host/common/bar_records.hpp"
 #include "host/common/guarded.hpp"
 #include "host/common/python_text.hpp"
 #include "host/common/raise.hpp"
@@ -23,6 +25,7 @@ struct IndicatorObject {
     PyObject_HEAD
     Evaluator* evaluator;  // owned
     std::string* name;     // owned; the name the row is registered under
+    BarRecords* records;   // owned; the latest bar's records, storage reused from bar to bar
     bool has_value;        // an update has yielded a value
 };
 
@@ -40,12 +43,14 @@ PyObject* indicator_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
         BuiltIndicator built;
         if (!build_by_name(name_obj, params_obj, built)) return nullptr;
         auto owned_name = std::make_unique<std::string>(std::move(built.name));
+        auto owned_records = std::make_unique<BarRecords>();
         auto alloc = reinterpret_cast<allocfunc>(PyType_GetSlot(type, Py_tp_alloc));
         PyObject* self = alloc(type, 0);
         if (self == nullptr) return nullptr;
         IndicatorObject* obj = as_obj(self);
         obj->evaluator = built.evaluator.release();
         obj->name = owned_name.release();
+        obj->records = owned_records.release();
         obj->has_value = false;
         return self;
     });
@@ -55,24 +60,30 @@ void indicator_dealloc(PyObject* self) {
     IndicatorObject* obj = as_obj(self);
     delete obj->evaluator;
     delete obj->name;
+    delete obj->records;
     PyTypeObject* type = Py_TYPE(self);
     auto free_fn = reinterpret_cast<freefunc>(PyType_GetSlot(type, Py_tp_free));
     free_fn(self);
     Py_DECREF(type);
 }
 
-// update(time, open, high, low, close, volume=0.0), called once per bar:
-// parsed by hand from the vectorcall arguments, without building an
-// argument tuple, a keyword dict or a format string parse per call.
-constexpr const char* kUpdateArgs[] = {"time", "open", "high", "low", "close", "volume"};
-constexpr Py_ssize_t kUpdateArgCount = 6;
-constexpr Py_ssize_t kUpdateRequired = 5;
+// update(time=0, open=nan, high=nan, low=nan, close=nan, volume=0.0, *,
+//        reference=None, trades=(), order_book=None, derivatives=None,
+//        cross_section=None), called once per bar: parsed by hand from the
+// vectorcall arguments, without building an argument tuple, a keyword dict
+// or a format string parse per call.
+constexpr const char* kUpdateArgs[] = {"time",      "open",   "high",       "low",         "close",        "volume",
+                                       "reference", "trades", "order_book", "derivatives", "cross_section"};
+constexpr Py_ssize_t kUpdateArgCount = 11;
+constexpr Py_ssize_t kUpdatePositional = 6;  // the candle; the records are keyword-only
 
 // The argument objects in parameter order (null when not given); false with
 // a TypeError set, worded as Python words its own.
-bool update_arguments(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject* (&slots)[6]) {
-    if (nargs > kUpdateArgCount) {
-        PyErr_Format(PyExc_TypeError, "update() takes at most %zd arguments (%zd given)", kUpdateArgCount, nargs);
+bool update_arguments(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                      PyObject* (&slots)[kUpdateArgCount]) {
+    if (nargs > kUpdatePositional) {
+        PyErr_Format(PyExc_TypeError, "update() takes at most %zd positional arguments (%zd given)",
+                     kUpdatePositional, nargs);
         return false;
     }
     for (Py_ssize_t i = 0; i < nargs; ++i) slots[i] = args[i];
@@ -92,16 +103,12 @@ bool update_arguments(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames
         }
         slots[at] = args[nargs + k];
     }
-    for (Py_ssize_t i = 0; i < kUpdateRequired; ++i) {
-        if (slots[i] == nullptr) {
-            PyErr_Format(PyExc_TypeError, "update() missing required argument '%s' (pos %zd)", kUpdateArgs[i], i + 1);
-            return false;
-        }
-    }
     return true;
 }
 
+// A candle member that was given: its value; one that was not keeps the default.
 bool double_of(PyObject* obj, double& out) {
+    if (obj == nullptr) return true;
     out = PyFloat_AsDouble(obj);
     return !(out == -1.0 && PyErr_Occurred());
 }
@@ -109,19 +116,33 @@ bool double_of(PyObject* obj, double& out) {
 PyObject* indicator_update(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     PyObject* slots[kUpdateArgCount] = {};
     if (!update_arguments(args, nargs, kwnames, slots)) return nullptr;
-    Candle c;
-    const long long time = PyLong_AsLongLong(slots[0]);
-    if (time == -1 && PyErr_Occurred()) return nullptr;
-    c.time = static_cast<std::int64_t>(time);
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    Candle c{0, nan, nan, nan, nan, 0.0};
+    if (slots[0] != nullptr) {
+        const long long time = PyLong_AsLongLong(slots[0]);
+        if (time == -1 && PyErr_Occurred()) return nullptr;
+        c.time = static_cast<std::int64_t>(time);
+    }
     if (!double_of(slots[1], c.open) || !double_of(slots[2], c.high) || !double_of(slots[3], c.low) ||
-        !double_of(slots[4], c.close) || (slots[5] != nullptr && !double_of(slots[5], c.volume))) {
+        !double_of(slots[4], c.close) || !double_of(slots[5], c.volume)) {
         return nullptr;
     }
     IndicatorObject* obj = as_obj(self);
-    const auto v = obj->evaluator->update(BarContext{.candle = c});
-    if (!v) Py_RETURN_NONE;
-    obj->has_value = true;
-    return PyFloat_FromDouble(*v);
+    return guarded([&]() -> PyObject* {
+        BarRecords& records = *obj->records;
+        records.clear();
+        if (!records.read_reference(slots[6], Where{.root = "reference"}) ||
+            !records.read_trades(slots[7], Where{.root = "trades"}) ||
+            !records.read_order_book(slots[8], Where{.root = "order_book"}) ||
+            !records.read_derivatives(slots[9], Where{.root = "derivatives"}) ||
+            !records.read_cross_section(slots[10], Where{.root = "cross_section"})) {
+            return nullptr;
+        }
+        const auto v = obj->evaluator->update(records.context(c));
+        if (!v) Py_RETURN_NONE;
+        obj->has_value = true;
+        return PyFloat_FromDouble(*v);
+    });
 }
 
 PyObject* indicator_fields(PyObject* self, void*) {
@@ -172,8 +193,25 @@ PyObject* indicator_repr(PyObject* self) {
 PyMethodDef indicator_methods[] = {
     {"update", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(indicator_update)),
      METH_FASTCALL | METH_KEYWORDS,
-     "update(time, open, high, low, close, volume=0.0)\n--\n\n"
-     "Feeds one candle; returns the value for this bar or None."},
+     "update(time=0, open=nan, high=nan, low=nan, close=nan, volume=0.0, *, reference=None, trades=(), "
+     "order_book=None, derivatives=None, cross_section=None)\n--\n\n"
+     "Feeds one bar; returns the value for this bar or None.\n\n"
+     "The candle is what close and candle indicators read (a candle indicator given no\n"
+     "candle yields nothing). The keywords carry what the other kinds read (describe(name)\n"
+     "gives each indicator's input kind):\n\n"
+     "reference      pair kind: the second series' value for this bar (None: absent)\n"
+     "trades         trades and trades_and_book kinds: (price, size, is_sell) tuples or\n"
+     "               dicts with those keys, oldest first\n"
+     "order_book     order_book and trades_and_book kinds: {'bids': [...], 'asks': [...]},\n"
+     "               levels (price, quantity) or dicts, best first\n"
+     "derivatives    derivatives kind: a dict of the tick's fields (funding_rate,\n"
+     "               mark_price, index_price, future_price, open_interest, long_side,\n"
+     "               short_side, taker_buy_volume, taker_sell_volume, long_liquidations,\n"
+     "               short_liquidations); a field left out reads as NaN\n"
+     "cross_section  cross_section kind: dicts with change and volume and the flags\n"
+     "               new_high, new_low, above_ma, bullish (False when left out)\n\n"
+     "A wrong type raises TypeError; a missing member, an unknown key or a record of\n"
+     "the wrong length raises ValueError. Flags must be bools."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -15,6 +15,7 @@
 #include "host/common/python_text.hpp"
 #include "host/common/raise.hpp"
 #include "host/indicators/compute.hpp"
+#include "host/indicators/compute_records.hpp"
 #include "host/indicators/indicator_type.hpp"
 #include "host/indicators/values.hpp"
 
@@ -87,12 +88,14 @@ PyObject* parameter_dict(const IndicatorRow& row, std::size_t i) {
     return d;
 }
 
-// The bar columns `compute` feeds the member: the close alone, or the
-// candle's prices with the volume and the time where the member reads them.
+// The columns `compute` feeds the member: the close alone, the candle's
+// prices with the volume and the time where the member reads them, the close
+// and the reference of a pair, or the record lists of the record kinds (a
+// trades-and-book member reads the book and the close when given: the close
+// is its reference price without a two-sided book).
 std::vector<std::string_view> bar_columns(const IndicatorRow& row) {
     switch (row.input) {
-        case InputKind::Close:
-        case InputKind::Pair: return {"close"};
+        case InputKind::Close: return {"close"};
         case InputKind::Candle: {
             std::vector<std::string_view> out;
             if (row.time_read) out.push_back("time");
@@ -100,8 +103,14 @@ std::vector<std::string_view> bar_columns(const IndicatorRow& row) {
             if (row.volume_read) out.push_back("volume");
             return out;
         }
-        default: return {};
+        case InputKind::Pair: return {"close", "reference"};
+        case InputKind::Derivatives: return {"derivatives"};
+        case InputKind::Trades: return {"trades"};
+        case InputKind::TradesAndBook: return {"trades", "order_book", "close"};
+        case InputKind::OrderBook: return {"order_book"};
+        case InputKind::CrossSection: return {"cross_section"};
     }
+    return {};
 }
 
 std::vector<std::string_view> aliases_of(const IndicatorRow& row) {
@@ -149,6 +158,8 @@ PyObject* describe(PyObject*, PyObject* arg) {
 PyObject* compute(PyObject* module, PyObject* args) { return compute_into(module, args); }
 PyObject* compute_many(PyObject* module, PyObject* args) { return compute_many_into(module, args); }
 
+PyObject* compute_records(PyObject* module, PyObject* args) { return compute_records_into(module, args); }
+
 PyMethodDef module_methods[] = {
     {"names", names, METH_NOARGS, "names()\n--\n\nEvery indicator name the factory accepts, aliases included, sorted."},
     {"describe", describe, METH_O,
@@ -158,6 +169,10 @@ PyMethodDef module_methods[] = {
     {"_compute", compute, METH_VARARGS,
      "_compute(name, params, time, open, high, low, close, volume, out_value, out_has_value, out_fields)\n--\n\n"
      "Runs a whole history through one evaluator into preallocated arrays."},
+    {"_compute_records", compute_records, METH_VARARGS,
+     "_compute_records(name, params, n, columns, records, out_value, out_has_value, out_fields)\n--\n\n"
+     "Runs n bars of float columns (close, reference, derivatives fields) and per-bar record lists "
+     "(trades, order_book, derivatives, cross_section) through one evaluator into preallocated arrays."},
     {"_compute_many", compute_many, METH_VARARGS,
      "_compute_many(jobs, time, open, high, low, close, volume)\n--\n\n"
      "Runs a whole history through several evaluators, each job a tuple (name, params, out_value, "

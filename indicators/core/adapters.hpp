@@ -96,6 +96,8 @@ public:
     }
     using Evaluator::update_many;
 
+    void update_columns(const RecordColumns& cols, const BatchOutput& out) override { run_columns(cols, out); }
+
     std::span<const std::string_view> field_names() const override {
         if constexpr (detail::HasStaticFieldNames<Ind>) {
             return std::span<const std::string_view>(Ind::field_names);
@@ -310,6 +312,41 @@ private:
             out.values[i] = r.value;
             out.has_value[i] = r.has ? 1 : 0;
             if (field_count != 0) write_fields(ind, RunOutput{out.values, out.has_value, fields}, field_count, i, r.has);
+        }
+        std::destroy_at(&ind_);
+        std::construct_at(&ind_, std::move(ind));
+    }
+
+    // The batch loop over float columns, built like run_batch: the filter of
+    // the input kind and the indicator's update inlined, the indicator held
+    // in a local for the length of the loop.
+    [[gnu::flatten]] PLENKO_FMA_CLONES void run_columns(const RecordColumns& cols, const BatchOutput& out) {
+        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+        const std::size_t field_count = field_names().size();
+        const std::size_t n = cols.size;
+        const bool ticks = cols.has_derivatives();
+        double* const values = out.values;
+        std::uint8_t* const has_value = out.has_value;
+        double* const* const fields = out.fields;
+        Ind ind(std::move(ind_));
+        for (std::size_t i = 0; i < n; ++i) {
+            const Candle candle{0, nan, nan, nan, cols.close_at(i), 0.0};
+            Outcome r;
+            if constexpr (K == InputKind::Pair) {
+                r = taken_apart(feed(ind, BarContext{.reference = cols.reference_at(i), .candle = candle}));
+            } else if constexpr (K == InputKind::Derivatives) {
+                r = ticks ? taken_apart(feed(ind, BarContext{.derivatives = cols.tick_at(i), .candle = candle}))
+                          : Outcome{nan, false};
+            } else {
+                r = taken_apart(feed(ind, BarContext{.reference = cols.reference_at(i),
+                                                     .derivatives = ticks ? cols.tick_at(i) : std::nullopt,
+                                                     .candle = candle}));
+            }
+            values[i] = r.value;
+            has_value[i] = r.has ? 1 : 0;
+            if (field_count == 0) continue;
+            const std::span<const double> fv = values_of(ind);
+            for (std::size_t k = 0; k < field_count; ++k) fields[k][i] = r.has && k < fv.size() ? fv[k] : nan;
         }
         std::destroy_at(&ind_);
         std::construct_at(&ind_, std::move(ind));

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "indicators/core/bar_context.hpp"
+#include "indicators/core/record_columns.hpp"
 
 namespace plenko {
 
@@ -101,6 +102,12 @@ public:
     virtual void update_many(const CandleColumns& bars, const AcceptedBars& accepted, const BatchOutput& out) = 0;
 
     void update_many(const CandleColumns& bars, const BatchOutput& out) { update_many(bars, AcceptedBars{}, out); }
+
+    // Feeds bar i of the float columns for every i, exactly as one update
+    // call per bar with the candle's close, the reference and the
+    // derivatives tick those columns hold, and writes every entry of `out`
+    // (see RecordColumns). One virtual call for the whole history.
+    virtual void update_columns(const RecordColumns& cols, const BatchOutput& out) = 0;
 
     // Names of the named outputs, in their fixed order; empty for
     // single-value indicators. Constant for the evaluator's life.

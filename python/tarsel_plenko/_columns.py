@@ -18,6 +18,8 @@ from typing import Any
 
 import numpy as np
 
+from ._record_kinds import RECORD_COLUMNS
+
 BAR_COLUMNS = ("time", "open", "high", "low", "close", "volume")
 TIME_NAMES = ("time", "date", "datetime", "timestamp")
 _EXACT_INTEGER = 2**53
@@ -71,7 +73,10 @@ def _pandas_values(values: Any, column: str) -> Any:
 def _array(values: Any, column: str) -> Any:
     """One column as a 1-D numpy array (or a pandas datetime array), with
     the checks every column shares."""
-    if _is_pandas(values, "Series") or _is_pandas(values, "Index") or _is_pandas(values, "DatetimeIndex"):
+    # A bare pandas array (pd.array(..., dtype="Float64")) too: numpy would
+    # read its missing values as NaN.
+    bare = type(values).__module__.startswith("pandas") and hasattr(values, "isna") and hasattr(values, "dtype")
+    if bare or _is_pandas(values, "Series") or _is_pandas(values, "Index") or _is_pandas(values, "DatetimeIndex"):
         values = _pandas_values(values, column)
         if not isinstance(values, np.ndarray):
             return values
@@ -190,6 +195,63 @@ def _lookup(names: Any, wanted: str, columns: Mapping[str, Any], what: str) -> A
     return found[0] if found else None
 
 
+def column_keys(columns: Mapping[str, Any] | None) -> dict[str, Any]:
+    """The `columns=` mapping, its keys checked against the names compute
+    reads (the candle's, the reference, the record lists, the derivatives
+    fields)."""
+    columns = dict(columns or {})
+    known = (*BAR_COLUMNS, *RECORD_COLUMNS)
+    unknown = [k for k in columns if k not in known]
+    if unknown:
+        raise ValueError(f"columns= keys must be among {', '.join(known)}; got {', '.join(map(repr, unknown))}")
+    return columns
+
+
+@dataclass
+class Table:
+    """The caller's data as columns by their own names; `what` names it in
+    messages ("the DataFrame", "data")."""
+
+    table: Any
+    names: list[Any]
+    index: Any
+    what: str
+
+    def key(self, wanted: str, columns: Mapping[str, Any]) -> Any:
+        """The caller's key for our column `wanted`, or None."""
+        return _lookup(self.names, wanted, columns, self.what)
+
+    def missing(self, col: str, reader: str) -> ValueError:
+        have = ", ".join(repr(n) for n in self.names[:12]) or "none"
+        return ValueError(f"{self.what} has no {col!r} column, which {reader} reads (columns given: {have})")
+
+
+def open_table(data: Any, reads: list[str], needs: Mapping[str, str]) -> Table:
+    """`data` as a Table: a DataFrame, a mapping, or one series taken as the
+    close (refused when a member reads more than the close)."""
+    if _is_pandas(data, "DataFrame"):
+        return Table(data, list(data.columns), data.index, "the DataFrame")
+    if isinstance(data, Mapping):
+        return Table(data, list(data.keys()), None, "data")
+    index = None
+    if _is_pandas(data, "Series"):
+        index = data.index
+    elif not (isinstance(data, (np.ndarray, list, tuple)) or _is_pandas(data, "Index")):
+        raise TypeError(
+            f"data must be a pandas DataFrame, a mapping of columns, or one series of closes; "
+            f"got {type(data).__name__}"
+        )
+    others = [c for c in reads if c != "close"]
+    if others:
+        raise ValueError(
+            f"{needs[others[0]]} reads {', '.join(reads)}; a single series is taken as the close: "
+            "pass a DataFrame or a mapping"
+        )
+    if isinstance(data, np.ndarray) and data.ndim != 1:
+        raise ValueError(f"a single series of closes must be one-dimensional, got an array of shape {data.shape}")
+    return Table({"close": data}, ["close"], index, "data")
+
+
 def read_compute_input(
     data: Any,
     needs: Mapping[str, str],
@@ -200,35 +262,10 @@ def read_compute_input(
     reads it, for messages), and the `optional` ones when present (a
     candle's volume is checked like the engine checks it, read or not); the
     prices nothing reads stand in with the close."""
-    columns = dict(columns or {})
-    unknown = [k for k in columns if k not in BAR_COLUMNS]
-    if unknown:
-        raise ValueError(f"columns= keys must be among {', '.join(BAR_COLUMNS)}; got {', '.join(map(repr, unknown))}")
+    columns = column_keys(columns)
     reads = [c for c in BAR_COLUMNS if c in needs]
-
-    index = None
-    if _is_pandas(data, "DataFrame"):
-        table, names, index, what = data, list(data.columns), data.index, "the DataFrame"
-    elif isinstance(data, Mapping):
-        table, names, what = data, list(data.keys()), "data"
-    else:
-        series = data
-        if _is_pandas(data, "Series"):
-            index = data.index
-        elif not (isinstance(data, (np.ndarray, list, tuple)) or _is_pandas(data, "Index")):
-            raise TypeError(
-                f"data must be a pandas DataFrame, a mapping of columns, or one series of closes; "
-                f"got {type(data).__name__}"
-            )
-        others = [c for c in reads if c != "close"]
-        if others:
-            raise ValueError(
-                f"{needs[others[0]]} reads {', '.join(reads)}; a single series is taken as the close: "
-                "pass a DataFrame or a mapping"
-            )
-        if isinstance(data, np.ndarray) and data.ndim != 1:
-            raise ValueError(f"a single series of closes must be one-dimensional, got an array of shape {data.shape}")
-        table, names, what = {"close": series}, ["close"], "data"
+    opened = open_table(data, reads, needs)
+    table, names, index, what = opened.table, opened.names, opened.index, opened.what
 
     keys: dict[str, Any] = {}
     for col in reads:
@@ -241,8 +278,7 @@ def read_compute_input(
                     f"{needs[col]} reads the volume, and {what} has no 'volume' column "
                     "(to mean no volume, pass a column of zeros)"
                 )
-            have = ", ".join(repr(n) for n in names[:12]) or "none"
-            raise ValueError(f"{what} has no {col!r} column, which {needs[col]} reads (columns given: {have})")
+            raise opened.missing(col, needs[col])
         keys[col] = key
     for col in optional:
         if col not in keys:

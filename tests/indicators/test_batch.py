@@ -8,7 +8,10 @@ The history is the shipped ORCL daily record with bad bars spliced in: inside
 the warm-up, back to back, and later on (one for every candle check: a NaN
 close, high below low, high below open or close, low above open or close,
 infinite prices, a negative, NaN or infinite volume; a volume of -0.0 that
-passes; a zero close; a flat stretch)."""
+passes; a zero close; a flat stretch). Indicators that read a reference
+series or per-bar records get them beside the candles (synthetic records with
+absent, empty and non-finite ones spliced in), the streaming object the same
+records as keywords."""
 
 import math
 import pathlib
@@ -19,12 +22,23 @@ import pytest
 import tarsel_plenko
 from tarsel_plenko import indicators
 
+from synthetic_records import DERIVATIVES_FIELDS, synthetic_records
+
 DATA = pathlib.Path(tarsel_plenko.__file__).parent / "data" / "orcl-daily.csv"
 BARS = 1500
 COLUMNS = ("time", "open", "high", "low", "close", "volume")
 
 NAMES = indicators.names()
 CLOSE_NAMES = [n for n in NAMES if indicators.describe(n)["input"] == "close"]
+# The record lists each kind reads beside the candles (the pair kind reads a reference column).
+RECORD_LISTS = {
+    "pair": (),
+    "derivatives": ("derivatives",),
+    "trades": ("trades",),
+    "trades_and_book": ("trades", "order_book"),
+    "order_book": ("order_book",),
+    "cross_section": ("cross_section",),
+}
 
 
 def load(n):
@@ -81,10 +95,47 @@ def history():
     return with_bad_bars(load(BARS))
 
 
+def with_records(data):
+    """The candles with a reference column and per-bar records, bad ones spliced in."""
+    n = data["close"].size
+    rec = synthetic_records(n, seed=21)
+    out = dict(data)
+    reference = np.asarray(rec["close"]) * 40.0
+    for at, v in ((4, math.nan), (5, math.inf), (60, 0.0), (61, -5.0), (400, math.nan)):
+        reference[at] = v
+    out["reference"] = reference
+    trades, books, ticks, crosses = (list(rec[k]) for k in ("trades", "order_book", "derivatives", "cross_section"))
+    for at in (3, 9, 10, 500):
+        trades[at], books[at], ticks[at], crosses[at] = None, None, None, None
+    for at in (11, 501):
+        trades[at], crosses[at] = [], []
+        books[at] = {"bids": [], "asks": []}
+    trades[12] = trades[12] + [(math.nan, 3.0, True), (101.0, math.inf, False), (0.0, 0.0, False)]
+    books[13] = {"bids": books[13]["bids"], "asks": []}
+    ticks[14] = dict(ticks[14], funding_rate=math.nan)
+    ticks[15] = {k: v for k, v in ticks[15].items() if k != "mark_price"}  # a field left out
+    out.update(trades=trades, order_book=books, derivatives=ticks, cross_section=crosses)
+    return out
+
+
+@pytest.fixture(scope="module")
+def records_history(history):
+    return with_records(history)
+
+
+def records_of(kind, data, i):
+    """The update keywords of bar i for a kind that reads records."""
+    if kind == "pair":
+        r = float(data["reference"][i])
+        return {"reference": None if math.isnan(r) else r}
+    return {key: data[key][i] for key in RECORD_LISTS[kind]}
+
+
 def streamed(name, params, data, close_only):
     """Values, has-value flags and field columns from one Indicator fed bar by bar."""
     ind = indicators.Indicator(name, params)
     n = data["close"].size
+    kind = indicators.describe(name)["input"]
     fields = indicators.describe(name)["fields"]
     value = np.full(n, math.nan)
     has = np.zeros(n, dtype=bool)
@@ -93,6 +144,9 @@ def streamed(name, params, data, close_only):
         if close_only:
             c = float(data["close"][i])
             v = ind.update(0, c, c, c, c)
+        elif kind in RECORD_LISTS and "reference" in data:
+            v = ind.update(int(data["time"][i]), *(float(data[k][i]) for k in COLUMNS[1:]),
+                           **records_of(kind, data, i))
         else:
             v = ind.update(int(data["time"][i]), *(float(data[k][i]) for k in COLUMNS[1:]))
         if v is None:
@@ -123,11 +177,27 @@ def assert_same(out, expected, fields):
 
 
 @pytest.mark.parametrize("name", NAMES)
-def test_batch_equals_streaming_over_candles_with_bad_bars(name, history):
+def test_batch_equals_streaming_over_candles_with_bad_bars(name, history, records_history):
     d = indicators.describe(name)
     params = d["typical_params"]
+    if d["input"] in RECORD_LISTS:
+        history = records_history
     out = indicators.compute(name, params, history)
     assert_same(out, streamed(name, params, history, close_only=False), d["fields"])
+
+
+DERIVATIVES_NAMES = [n for n in NAMES if indicators.describe(n)["input"] == "derivatives"]
+
+
+@pytest.mark.parametrize("name", DERIVATIVES_NAMES)
+def test_batch_from_derivatives_columns_equals_streaming(name, records_history):
+    # The ticks as one float column per field: a missing field reads NaN, a
+    # row whose fields are all NaN is an absent tick.
+    d = indicators.describe(name)
+    ticks = records_history["derivatives"]
+    columns = {f: np.array([math.nan if t is None else t.get(f, math.nan) for t in ticks]) for f in DERIVATIVES_FIELDS}
+    out = indicators.compute(name, d["typical_params"], columns)
+    assert_same(out, streamed(name, d["typical_params"], records_history, close_only=False), d["fields"])
 
 
 @pytest.mark.parametrize("name", CLOSE_NAMES)
@@ -140,21 +210,22 @@ def test_batch_equals_streaming_from_closes_alone(name, history):
     assert_same(out, streamed(name, params, history, close_only=True), d["fields"])
 
 
-def test_compute_many_equals_compute_for_every_name(history):
+def test_compute_many_equals_compute_for_every_name(records_history):
     # One batch over every name (the bars checked once per block for all of
-    # them) gives each name's compute() bits, under the labels or in order.
+    # them; the reference and record kinds each over their own columns)
+    # gives each name's compute() bits, under the labels or in order.
     requests = {name: (name, indicators.describe(name)["typical_params"]) for name in NAMES}
-    together = indicators.compute_many(requests, history)
+    together = indicators.compute_many(requests, records_history)
     assert list(together) == NAMES
     for name, (_, params) in requests.items():
-        alone = indicators.compute(name, params, history)
+        alone = indicators.compute(name, params, records_history)
         assert list(together[name]) == list(alone)
         for key, want in alone.items():
             got = together[name][key]
             assert got.dtype == want.dtype
             assert np.array_equal(bits(got) if want.dtype == np.float64 else got,
                                   bits(want) if want.dtype == np.float64 else want), (name, key)
-    in_order = indicators.compute_many(list(requests.values())[:3], history)
+    in_order = indicators.compute_many(list(requests.values())[:3], records_history)
     assert [list(r) for r in in_order] == [list(together[n]) for n in NAMES[:3]]
 
 

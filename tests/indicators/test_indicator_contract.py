@@ -8,19 +8,29 @@ the factory's table with its typical parameters on recorded market data:
   after a bar that yields nothing;
 - two evaluators built from the same arguments are independent.
 
+Indicators that read more than the candle (a reference series, trades,
+order books, derivatives ticks, cross-sections) are run twice: with candles
+alone, as the engine feeds them, where they yield nothing, and with their
+records: the ORCL closes with the SPY closes as the reference, joined on
+time, and the synthetic records of tests/synthetic_records.py (one trade per
+bar). With records, the same contract holds, an absent record (or a bar
+without trades) being the input they must ignore.
+
 New families are covered as soon as their rows are registered; that the batch
 path gives what the streaming object gives is checked in test_batch.py."""
 
 import csv
+import json
 import math
 from pathlib import Path
 
 import numpy as np
 import pytest
 
-from tarsel_plenko import indicators
+from tarsel_plenko import Plenko, indicators
 
 from conftest import DATA_DIR
+from synthetic_records import synthetic_records
 
 # Inputs the engine never supplies: with candle-only bars these yield nothing.
 NEVER_IN_ENGINE = {"pair", "derivatives", "order_book", "cross_section"}
@@ -32,6 +42,18 @@ ROWS = [n for n in indicators.names() if indicators.describe(n)["name"] == n]  #
 CANDLE_ROWS = [n for n in ROWS if indicators.describe(n)["input"] == "candle"]
 # Rows for which a bar with a NaN close is a rejected input.
 NAN_REJECTING_ROWS = [n for n in ROWS if indicators.describe(n)["input"] not in EVERY_BAR]
+# Rows fed from the reference column or the record lists.
+RECORD_KINDS = NEVER_IN_ENGINE | EVERY_BAR
+RECORD_ROWS = [n for n in ROWS if indicators.describe(n)["input"] in RECORD_KINDS]
+# The record lists each kind reads (the pair kind reads the reference column).
+RECORD_LISTS = {
+    "pair": (),
+    "derivatives": ("derivatives",),
+    "trades": ("trades",),
+    "trades_and_book": ("trades", "order_book"),
+    "order_book": ("order_book",),
+    "cross_section": ("cross_section",),
+}
 
 
 def rows_or_skip(rows):
@@ -60,6 +82,51 @@ def short_history():
     return load("solusdt-hourly.csv")
 
 
+@pytest.fixture(scope="module")
+def pair_history():
+    """The ORCL closes with the SPY closes as the reference, on the days both traded."""
+    orcl, spy = load("orcl-daily.csv"), load("spy-daily.csv")
+    common, oi, si = np.intersect1d(orcl["time"], spy["time"], return_indices=True)
+    return {"time": common, "close": orcl["close"][oi], "reference": spy["close"][si]}
+
+
+@pytest.fixture(scope="module")
+def records_history():
+    return synthetic_records(2000)
+
+
+def fed(kind, pair_history, records_history):
+    """The columns a record-reading kind is computed from."""
+    if kind == "pair":
+        return dict(pair_history)
+    # Trades run long enough for VPIN's buckets to fill; the other records need fewer bars.
+    count = len(records_history["close"]) if kind in EVERY_BAR else 500
+    data = {"close": np.asarray(records_history["close"][:count])}
+    for key in RECORD_LISTS[kind]:
+        data[key] = list(records_history[key][:count])
+    return data
+
+
+def absent(kind):
+    """Column values of a bar whose record is absent for `kind`."""
+    if kind == "pair":
+        return {"reference": math.nan}
+    return {key: None for key in RECORD_LISTS[kind]}
+
+
+def update_kwargs(data, i):
+    """Indicator.update keywords of bar i of record columns."""
+    kw = {}
+    for key, col in data.items():
+        if key == "time":
+            continue
+        v = col[i]
+        if key == "reference" and math.isnan(v):
+            v = None
+        kw[key] = float(v) if isinstance(v, np.floating) else v
+    return kw
+
+
 def insert_bar(data, at, **values):
     out = {}
     for key, col in data.items():
@@ -67,7 +134,10 @@ def insert_bar(data, at, **values):
             new = values[key]
         else:
             new = col[at] if at < len(col) else col[-1]
-        out[key] = np.insert(col, at, new)
+        if isinstance(col, list):
+            out[key] = col[:at] + [new] + col[at:]
+        else:
+            out[key] = np.insert(col, at, new)
     return out
 
 
@@ -95,12 +165,25 @@ def test_typical_parameters_build(name):
     assert list(ind.field_names) == indicators.describe(name)["fields"]
 
 
-def test_first_value_arrives_exactly_at_warmup(name, history, short_history):
+def candles_with_absent_records(kind, data):
+    """Candle columns plus the record columns of `kind`, absent on every bar."""
+    n = len(data["close"])
+    out = dict(data)
+    out.update({k: [v] * n if v is None else np.full(n, v) for k, v in absent(kind).items()})
+    return out
+
+
+def test_first_value_arrives_exactly_at_warmup(name, history, short_history, pair_history, records_history):
     d = indicators.describe(name)
-    for data in (history, short_history):
+    runs = [(history, False), (short_history, False)]
+    if d["input"] in RECORD_KINDS:
+        # Candles alone, as the engine gives them (no value), then the records.
+        runs = [(candles_with_absent_records(d["input"], data), True) for data in (history, short_history)]
+        runs.append((fed(d["input"], pair_history, records_history), False))
+    for data, engine_like in runs:
         out = indicators.compute(name, d["typical_params"], data)
         has = out["has_value"]
-        if d["input"] in NEVER_IN_ENGINE:
+        if engine_like:
             assert not has.any()
             continue
         warmup = indicators.Indicator(name, d["typical_params"]).warmup_period
@@ -132,9 +215,40 @@ def check_insertions(name, data, bad_values):
         assert same_outputs(kept, base, keys), f"a bar inserted at {at} changed later outputs"
 
 
-@pytest.mark.parametrize("row", rows_or_skip(NAN_REJECTING_ROWS))
+@pytest.mark.parametrize("row", rows_or_skip([n for n in NAN_REJECTING_ROWS if n not in RECORD_ROWS]))
 def test_nan_close_changes_nothing(row, short_history):
     check_insertions(row, short_history, {"close": math.nan})
+
+
+@pytest.mark.parametrize("row", rows_or_skip(RECORD_ROWS))
+def test_records_rows_yield_their_first_value_and_ignore_absent_records(row, pair_history, records_history):
+    kind = indicators.describe(row)["input"]
+    data = fed(kind, pair_history, records_history)
+    out = indicators.compute(row, indicators.describe(row)["typical_params"], data)
+    assert out["has_value"].any(), "the records never gave a value"
+    check_insertions(row, data, absent(kind))
+    if kind == "pair":
+        check_insertions(row, data, {"close": math.nan})
+        check_insertions(row, data, {"reference": math.inf})
+    if kind == "trades":
+        check_insertions(row, data, {"trades": []})
+    if kind == "trades_and_book":
+        check_insertions(row, data, {"trades": []})
+        # without a two-sided book the close is the reference price: a NaN one is no input
+        check_insertions(row, data, {"order_book": None, "close": math.nan})
+
+
+@pytest.mark.parametrize("row", rows_or_skip(RECORD_ROWS))
+def test_records_rows_never_yield_inside_the_engine(row):
+    # A feature of kind "microstructure" is built like an indicator; the
+    # engine supplies no records, so no candle ever has a feature row.
+    d = indicators.describe(row)
+    spec = {"features": [{"kind": "microstructure", "name": row, "params": d["typical_params"]}]}
+    history = load("orcl-daily.csv")
+    candles = [[int(t), *(float(history[k][i]) for k in ("open", "high", "low", "close", "volume"))]
+               for i, t in enumerate(history["time"][:400])]
+    p = Plenko(json.dumps(spec))
+    assert json.loads(p.command(json.dumps({"cmd": "index", "history": candles}))) == {"indexed": 0, "ok": True}
 
 
 @pytest.mark.parametrize(
@@ -155,18 +269,34 @@ def test_invalid_candle_changes_nothing_for_candle_indicators(row, short_history
 def stream(ind, data, start=0, stop=None):
     out = []
     stop = len(data["close"]) if stop is None else stop
+    records = "open" not in data
     for i in range(start, stop):
-        v = ind.update(int(data["time"][i]), float(data["open"][i]), float(data["high"][i]), float(data["low"][i]),
-                       float(data["close"][i]), float(data["volume"][i]))
+        if records:
+            v = ind.update(**update_kwargs(data, i))
+        else:
+            v = ind.update(int(data["time"][i]), float(data["open"][i]), float(data["high"][i]),
+                           float(data["low"][i]), float(data["close"][i]), float(data["volume"][i]))
         out.append((v, ind.fields))
     return out
 
 
-def test_fields_keep_names_and_order(name, short_history):
+def contract_data(name, short_history, pair_history, records_history, count=600):
+    """The bars a row is streamed over: candles, or its records."""
+    kind = indicators.describe(name)["input"]
+    if kind not in RECORD_KINDS:
+        return short_history, {"close": math.nan}
+    data = fed(kind, pair_history, records_history)
+    if kind in EVERY_BAR:
+        count = len(data["close"])  # long enough for the slowest first value (VPIN's buckets)
+    return {k: v[:count] for k, v in data.items()}, absent(kind)
+
+
+def test_fields_keep_names_and_order(name, short_history, pair_history, records_history):
     d = indicators.describe(name)
     ind = indicators.Indicator(name, d["typical_params"])
     names_before = ind.field_names
-    data = insert_bar(short_history, min(ind.warmup_period + 3, len(short_history["close"])), close=math.nan)
+    data, bad = contract_data(name, short_history, pair_history, records_history)
+    data = insert_bar(data, min(ind.warmup_period + 3, len(data["close"])), **bad)
     last = {}
     for v, fields in stream(ind, data):
         if v is None:
@@ -178,9 +308,10 @@ def test_fields_keep_names_and_order(name, short_history):
     assert ind.field_names == names_before
 
 
-def test_two_evaluators_are_independent(name, short_history):
+def test_two_evaluators_are_independent(name, short_history, pair_history, records_history):
     params = row_params(name)
     a, b = indicators.Indicator(name, params), indicators.Indicator(name, params)
+    short_history, _ = contract_data(name, short_history, pair_history, records_history)
     n = len(short_history["close"])
     run_a = stream(a, short_history)
     # b starts only after a has consumed the whole history, then is fed

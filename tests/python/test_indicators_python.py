@@ -62,11 +62,12 @@ def test_indicator_update_takes_keywords_and_a_default_volume():
         (("x", 1.0, 1.0, 1.0, 1.0), {}, "integer"),
         ((1.5, 1.0, 1.0, 1.0, 1.0), {}, "integer"),
         ((0, "1", 1.0, 1.0, 1.0), {}, "real number"),
-        ((0, 1.0, 1.0, 1.0), {}, "missing required argument 'close'"),
-        ((0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0), {}, "at most 6 arguments"),
+        ((0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0), {}, "at most 6 positional arguments"),  # the records are keyword-only
         ((0, 1.0, 1.0, 1.0, 1.0), {"vol": 1.0}, "unexpected keyword argument 'vol'"),
         ((0, 1.0, 1.0, 1.0, 1.0), {"open": 1.0}, "multiple values for argument 'open'"),
         ((0, 1.0, 1.0, 1.0, 1.0), {"volume": "x"}, "real number"),
+        ((), {"close": 1.0, "trades": [], "trades ": []}, "unexpected keyword argument 'trades '"),
+        ((), {"close": None}, "real number"),
     ],
 )
 def test_indicator_update_argument_errors(args, kwargs, message):

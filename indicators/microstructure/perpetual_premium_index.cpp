@@ -1,0 +1,28 @@
+// PerpetualPremiumIndex: premium of the perpetual over the index, (mark − index)/index, unguarded.
+
+#include <cstddef>
+#include <optional>
+
+#include "indicators/core/indicator_row.hpp"
+#include "indicators/microstructure/cores/derivatives_terms.hpp"
+
+namespace plenko {
+
+class PerpetualPremiumIndex {
+public:
+    static PerpetualPremiumIndex create() { return {}; }
+
+    std::optional<double> update(const DerivativesTick& d) {
+        if (!microstructure::all_finite(d.mark_price, d.index_price)) return std::nullopt;
+        return microstructure::relative_difference(d.mark_price, d.index_price);
+    }
+
+    std::size_t warmup_period() const { return 1; }
+};
+
+IndicatorRow perpetual_premium_index_row() {
+    return make_row<PerpetualPremiumIndex, InputKind::Derivatives>("PerpetualPremiumIndex", {}, "(mark − index)/index")
+        .with_warmup("1");
+}
+
+}  // namespace plenko
