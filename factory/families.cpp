@@ -20,20 +20,62 @@ void register_pair(FamilyRows& rows);
 void register_microstructure(FamilyRows& rows);
 
 void register_families(std::vector<IndicatorRow>& rows) {
-    { FamilyRows family(rows, "statistics"); register_statistics(family); }
-    { FamilyRows family(rows, "moving_averages"); register_moving_averages(family); }
-    { FamilyRows family(rows, "volatility"); register_volatility(family); }
-    { FamilyRows family(rows, "cycles"); register_cycles(family); }
-    { FamilyRows family(rows, "market_profile"); register_market_profile(family); }
-    { FamilyRows family(rows, "candlestick"); register_candlestick(family); }
-    { FamilyRows family(rows, "volume"); register_volume(family); }
-    { FamilyRows family(rows, "demark"); register_demark(family); }
-    { FamilyRows family(rows, "trend"); register_trend(family); }
-    { FamilyRows family(rows, "momentum"); register_momentum(family); }
-    { FamilyRows family(rows, "pivots"); register_pivots(family); }
-    { FamilyRows family(rows, "chart_patterns"); register_chart_patterns(family); }
-    { FamilyRows family(rows, "pair"); register_pair(family); }
-    { FamilyRows family(rows, "microstructure"); register_microstructure(family); }
+    {
+        FamilyRows family(rows, "statistics");
+        register_statistics(family);
+    }
+    {
+        FamilyRows family(rows, "moving_averages");
+        register_moving_averages(family);
+    }
+    {
+        FamilyRows family(rows, "volatility");
+        register_volatility(family);
+    }
+    {
+        FamilyRows family(rows, "cycles");
+        register_cycles(family);
+    }
+    {
+        FamilyRows family(rows, "market_profile");
+        register_market_profile(family);
+    }
+    {
+        FamilyRows family(rows, "candlestick");
+        register_candlestick(family);
+    }
+    {
+        FamilyRows family(rows, "volume");
+        register_volume(family);
+    }
+    {
+        FamilyRows family(rows, "demark");
+        register_demark(family);
+    }
+    {
+        FamilyRows family(rows, "trend");
+        register_trend(family);
+    }
+    {
+        FamilyRows family(rows, "momentum");
+        register_momentum(family);
+    }
+    {
+        FamilyRows family(rows, "pivots");
+        register_pivots(family);
+    }
+    {
+        FamilyRows family(rows, "chart_patterns");
+        register_chart_patterns(family);
+    }
+    {
+        FamilyRows family(rows, "pair");
+        register_pair(family);
+    }
+    {
+        FamilyRows family(rows, "microstructure");
+        register_microstructure(family);
+    }
 }
 
 }  // namespace plenko

@@ -49,8 +49,8 @@ bool flag_of(PyObject* obj, const Where& where, bool& out) {
     const std::string name = type_name(obj);
     if (name == "bool_" || name == "bool") {
         PyObject* module = PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(obj)), "__module__");
-        const bool numpy = module != nullptr && PyUnicode_Check(module) &&
-                           PyUnicode_CompareWithASCIIString(module, "numpy") == 0;
+        const bool numpy =
+            module != nullptr && PyUnicode_Check(module) && PyUnicode_CompareWithASCIIString(module, "numpy") == 0;
         Py_XDECREF(module);
         PyErr_Clear();
         if (numpy) {

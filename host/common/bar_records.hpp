@@ -34,9 +34,8 @@
 namespace plenko::host {
 
 inline constexpr std::array<std::string_view, 11> kDerivativesFields{
-    "funding_rate",      "mark_price",        "index_price",       "future_price",
-    "open_interest",     "long_side",         "short_side",        "taker_buy_volume",
-    "taker_sell_volume", "long_liquidations", "short_liquidations",
+    "funding_rate", "mark_price",       "index_price",       "future_price",      "open_interest",      "long_side",
+    "short_side",   "taker_buy_volume", "taker_sell_volume", "long_liquidations", "short_liquidations",
 };
 
 // The member of a tick by its position in kDerivativesFields.

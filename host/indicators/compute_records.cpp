@@ -112,8 +112,7 @@ PyObject* compute_records_into(PyObject*, PyObject* args) {
         std::vector<HeldBuffer> out_fields(field_count);
         for (std::size_t k = 0; k < field_count; ++k) {
             PyObject* item = PyTuple_GetItem(out_fields_obj, static_cast<Py_ssize_t>(k));
-            if (item == nullptr ||
-                !out_fields[k].acquire(item, "out_fields item", HeldBuffer::Kind::F64, true)) {
+            if (item == nullptr || !out_fields[k].acquire(item, "out_fields item", HeldBuffer::Kind::F64, true)) {
                 return nullptr;
             }
         }
@@ -149,8 +148,7 @@ PyObject* compute_records_into(PyObject*, PyObject* args) {
             if ((trades != nullptr && !records.read_trades(PyList_GetItem(trades, ii), trades_at.item(ii))) ||
                 (books != nullptr && !records.read_order_book(PyList_GetItem(books, ii), books_at.item(ii))) ||
                 (ticks != nullptr && !records.read_derivatives(PyList_GetItem(ticks, ii), ticks_at.item(ii))) ||
-                (crosses != nullptr &&
-                 !records.read_cross_section(PyList_GetItem(crosses, ii), crosses_at.item(ii)))) {
+                (crosses != nullptr && !records.read_cross_section(PyList_GetItem(crosses, ii), crosses_at.item(ii)))) {
                 return nullptr;
             }
             const auto v = ev.update(records.context(candle));

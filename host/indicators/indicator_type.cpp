@@ -22,11 +22,10 @@ namespace plenko::host {
 namespace {
 
 struct IndicatorObject {
-    PyObject_HEAD
-    Evaluator* evaluator;  // owned
-    std::string* name;     // owned; the name the row is registered under
-    BarRecords* records;   // owned; the latest bar's records, storage reused from bar to bar
-    bool has_value;        // an update has yielded a value
+    PyObject_HEAD Evaluator* evaluator;  // owned
+    std::string* name;                   // owned; the name the row is registered under
+    BarRecords* records;                 // owned; the latest bar's records, storage reused from bar to bar
+    bool has_value;                      // an update has yielded a value
 };
 
 IndicatorObject* as_obj(PyObject* self) { return reinterpret_cast<IndicatorObject*>(self); }
@@ -79,11 +78,10 @@ constexpr Py_ssize_t kUpdatePositional = 6;  // the candle; the records are keyw
 
 // The argument objects in parameter order (null when not given); false with
 // a TypeError set, worded as Python words its own.
-bool update_arguments(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
-                      PyObject* (&slots)[kUpdateArgCount]) {
+bool update_arguments(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject* (&slots)[kUpdateArgCount]) {
     if (nargs > kUpdatePositional) {
-        PyErr_Format(PyExc_TypeError, "update() takes at most %zd positional arguments (%zd given)",
-                     kUpdatePositional, nargs);
+        PyErr_Format(PyExc_TypeError, "update() takes at most %zd positional arguments (%zd given)", kUpdatePositional,
+                     nargs);
         return false;
     }
     for (Py_ssize_t i = 0; i < nargs; ++i) slots[i] = args[i];
@@ -186,9 +184,7 @@ PyObject* indicator_warmup(PyObject* self, void*) {
 
 PyObject* indicator_name(PyObject* self, void*) { return str_from(*as_obj(self)->name); }
 
-PyObject* indicator_repr(PyObject* self) {
-    return PyUnicode_FromFormat("<Indicator %s>", as_obj(self)->name->c_str());
-}
+PyObject* indicator_repr(PyObject* self) { return PyUnicode_FromFormat("<Indicator %s>", as_obj(self)->name->c_str()); }
 
 PyMethodDef indicator_methods[] = {
     {"update", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(indicator_update)),
@@ -221,8 +217,8 @@ PyGetSetDef indicator_getset[] = {
      "(empty before the first value and for single-value indicators).",
      nullptr},
     {"field_names", indicator_field_names, nullptr, "The names of the named outputs, in order.", nullptr},
-    {"warmup_period", indicator_warmup, nullptr,
-     "Inputs up to and including the one that yields the first value.", nullptr},
+    {"warmup_period", indicator_warmup, nullptr, "Inputs up to and including the one that yields the first value.",
+     nullptr},
     {"name", indicator_name, nullptr, "The indicator's name (an alias resolved to its target).", nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -248,8 +244,6 @@ PyType_Spec indicator_spec = {
 
 }  // namespace
 
-PyObject* make_indicator_type(PyObject* module) {
-    return PyType_FromModuleAndSpec(module, &indicator_spec, nullptr);
-}
+PyObject* make_indicator_type(PyObject* module) { return PyType_FromModuleAndSpec(module, &indicator_spec, nullptr); }
 
 }  // namespace plenko::host

@@ -72,15 +72,14 @@ PyObject* parameter_dict(const IndicatorRow& row, std::size_t i) {
     if (d == nullptr) return nullptr;
     const ParamInfo info = i < row.param_info.size() ? row.param_info[i] : ParamInfo{};
     const double typical = i < row.typical.size() ? row.typical[i] : 0.0;
-    const bool ok = set_item(d, "name", str_from(info.name)) && set_item(d, "symbol", str_from(info.symbol)) &&
-                    set_item(d, "reader", str_from(param_kind_name(row.params[i]))) &&
-                    set_item(d, "typical", PyFloat_FromDouble(typical)) &&
-                    set_item(d, "constraint", str_from(constraint_text(row.params[i], info))) &&
-                    set_item(d, "low", PyFloat_FromDouble(info.low)) &&
-                    set_item(d, "low_open", PyBool_FromLong(info.low_open)) &&
-                    set_item(d, "high", PyFloat_FromDouble(info.high)) &&
-                    set_item(d, "high_open", PyBool_FromLong(info.high_open)) &&
-                    set_item(d, "rule", str_from(info.rule));
+    const bool ok =
+        set_item(d, "name", str_from(info.name)) && set_item(d, "symbol", str_from(info.symbol)) &&
+        set_item(d, "reader", str_from(param_kind_name(row.params[i]))) &&
+        set_item(d, "typical", PyFloat_FromDouble(typical)) &&
+        set_item(d, "constraint", str_from(constraint_text(row.params[i], info))) &&
+        set_item(d, "low", PyFloat_FromDouble(info.low)) && set_item(d, "low_open", PyBool_FromLong(info.low_open)) &&
+        set_item(d, "high", PyFloat_FromDouble(info.high)) &&
+        set_item(d, "high_open", PyBool_FromLong(info.high_open)) && set_item(d, "rule", str_from(info.rule));
     if (!ok) {
         Py_DECREF(d);
         return nullptr;
@@ -95,7 +94,8 @@ PyObject* parameter_dict(const IndicatorRow& row, std::size_t i) {
 // is its reference price without a two-sided book).
 std::vector<std::string_view> bar_columns(const IndicatorRow& row) {
     switch (row.input) {
-        case InputKind::Close: return {"close"};
+        case InputKind::Close:
+            return {"close"};
         case InputKind::Candle: {
             std::vector<std::string_view> out;
             if (row.time_read) out.push_back("time");
@@ -103,12 +103,18 @@ std::vector<std::string_view> bar_columns(const IndicatorRow& row) {
             if (row.volume_read) out.push_back("volume");
             return out;
         }
-        case InputKind::Pair: return {"close", "reference"};
-        case InputKind::Derivatives: return {"derivatives"};
-        case InputKind::Trades: return {"trades"};
-        case InputKind::TradesAndBook: return {"trades", "order_book", "close"};
-        case InputKind::OrderBook: return {"order_book"};
-        case InputKind::CrossSection: return {"cross_section"};
+        case InputKind::Pair:
+            return {"close", "reference"};
+        case InputKind::Derivatives:
+            return {"derivatives"};
+        case InputKind::Trades:
+            return {"trades"};
+        case InputKind::TradesAndBook:
+            return {"trades", "order_book", "close"};
+        case InputKind::OrderBook:
+            return {"order_book"};
+        case InputKind::CrossSection:
+            return {"cross_section"};
     }
     return {};
 }

@@ -54,17 +54,17 @@ namespace detail {
 
 template <class Ind>
 concept HasStaticFieldNames = requires {
-    { std::span<const std::string_view>(Ind::field_names) };
+    {std::span<const std::string_view>(Ind::field_names)};
 };
 
 template <class Ind>
 concept HasFieldNamesFn = requires(const Ind& ind) {
-    { std::span<const std::string_view>(ind.field_names()) };
+    {std::span<const std::string_view>(ind.field_names())};
 };
 
 template <class Ind>
 concept HasFieldValues = requires(const Ind& ind) {
-    { std::span<const double>(ind.field_values()) };
+    {std::span<const double>(ind.field_values())};
 };
 
 }  // namespace detail
@@ -180,7 +180,7 @@ private:
 
     // Field k of input i of a run.
     [[gnu::always_inline]] static void write_fields(const Ind& ind, const RunOutput& out, std::size_t field_count,
-                                                     std::size_t i, bool has) {
+                                                    std::size_t i, bool has) {
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();
         if (has) {
             const std::span<const double> fv = values_of(ind);
@@ -201,8 +201,8 @@ private:
     // otherwise leaves the shared blocks out of line. Out of line itself, so
     // the register allocator sees one small loop.
     [[gnu::noinline, gnu::flatten]] PLENKO_FMA_CLONES static void run(Ind& held, const CandleColumns& bars,
-                                                                     std::size_t from, std::size_t count,
-                                                                     const RunOutput out, std::size_t field_count) {
+                                                                      std::size_t from, std::size_t count,
+                                                                      const RunOutput out, std::size_t field_count) {
         Ind ind(std::move(held));
         double* const value = out.value;
         std::uint8_t* const has = out.has;
@@ -236,8 +236,9 @@ private:
                 for (std::size_t i = 0; i < count; ++i) {
                     // The columns the indicator does not read are never
                     // loaded: the inlined update leaves those loads dead.
-                    const Candle candle{c.time != nullptr ? c.time[i] : 0, c.open[i], c.high[i], c.low[i],
-                                        c.close[i], c.volume != nullptr ? c.volume[i] : 0.0};
+                    const Candle candle{
+                        c.time != nullptr ? c.time[i] : 0,      c.open[i], c.high[i], c.low[i], c.close[i],
+                        c.volume != nullptr ? c.volume[i] : 0.0};
                     const Outcome r = taken_apart(ind.update(candle));
                     value[i] = r.value;
                     has[i] = r.has ? 1 : 0;
@@ -306,12 +307,14 @@ private:
         double* const* const fields = out.fields;
         Ind ind(std::move(ind_));
         for (std::size_t i = 0; i < n; ++i) {
-            const Candle candle{bars.time != nullptr ? bars.time[i] : 0, bars.open[i], bars.high[i], bars.low[i],
-                                bars.close[i], bars.volume != nullptr ? bars.volume[i] : 0.0};
+            const Candle candle{
+                bars.time != nullptr ? bars.time[i] : 0,      bars.open[i], bars.high[i], bars.low[i], bars.close[i],
+                bars.volume != nullptr ? bars.volume[i] : 0.0};
             const Outcome r = taken_apart(feed(ind, BarContext{.candle = candle}));
             out.values[i] = r.value;
             out.has_value[i] = r.has ? 1 : 0;
-            if (field_count != 0) write_fields(ind, RunOutput{out.values, out.has_value, fields}, field_count, i, r.has);
+            if (field_count != 0)
+                write_fields(ind, RunOutput{out.values, out.has_value, fields}, field_count, i, r.has);
         }
         std::destroy_at(&ind_);
         std::construct_at(&ind_, std::move(ind));
@@ -363,13 +366,21 @@ private:
     Ind ind_;
 };
 
-template <class Ind> using CloseAdapter = Adapted<InputKind::Close, Ind>;
-template <class Ind> using CandleAdapter = Adapted<InputKind::Candle, Ind>;
-template <class Ind> using PairAdapter = Adapted<InputKind::Pair, Ind>;
-template <class Ind> using DerivativesAdapter = Adapted<InputKind::Derivatives, Ind>;
-template <class Ind> using TradesAdapter = Adapted<InputKind::Trades, Ind>;
-template <class Ind> using TradesAndBookAdapter = Adapted<InputKind::TradesAndBook, Ind>;
-template <class Ind> using OrderBookAdapter = Adapted<InputKind::OrderBook, Ind>;
-template <class Ind> using CrossSectionAdapter = Adapted<InputKind::CrossSection, Ind>;
+template <class Ind>
+using CloseAdapter = Adapted<InputKind::Close, Ind>;
+template <class Ind>
+using CandleAdapter = Adapted<InputKind::Candle, Ind>;
+template <class Ind>
+using PairAdapter = Adapted<InputKind::Pair, Ind>;
+template <class Ind>
+using DerivativesAdapter = Adapted<InputKind::Derivatives, Ind>;
+template <class Ind>
+using TradesAdapter = Adapted<InputKind::Trades, Ind>;
+template <class Ind>
+using TradesAndBookAdapter = Adapted<InputKind::TradesAndBook, Ind>;
+template <class Ind>
+using OrderBookAdapter = Adapted<InputKind::OrderBook, Ind>;
+template <class Ind>
+using CrossSectionAdapter = Adapted<InputKind::CrossSection, Ind>;
 
 }  // namespace plenko

@@ -35,8 +35,12 @@ public:
     public:
         iterator(const FieldList* list, std::size_t i) : list_(list), i_(i) {}
         Field operator*() const { return (*list_)[i_]; }
-        iterator& operator++() { ++i_; return *this; }
+        iterator& operator++() {
+            ++i_;
+            return *this;
+        }
         bool operator==(const iterator& o) const { return i_ == o.i_; }
+
     private:
         const FieldList* list_;
         std::size_t i_;

@@ -22,7 +22,8 @@ public:
 };
 
 IndicatorRow absolute_breadth_index_row() {
-    return make_row<AbsoluteBreadthIndex, InputKind::CrossSection>("AbsoluteBreadthIndex", {}, "|advancers − decliners|")
+    return make_row<AbsoluteBreadthIndex, InputKind::CrossSection>("AbsoluteBreadthIndex", {},
+                                                                   "|advancers − decliners|")
         .with_warmup("1");
 }
 

@@ -26,7 +26,8 @@ private:
 };
 
 IndicatorRow ad_volume_line_row() {
-    return make_row<AdVolumeLine, InputKind::CrossSection>("AdVolumeLine", {}, "running total of up volume − down volume")
+    return make_row<AdVolumeLine, InputKind::CrossSection>("AdVolumeLine", {},
+                                                           "running total of up volume − down volume")
         .with_warmup("1");
 }
 

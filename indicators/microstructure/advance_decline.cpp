@@ -26,7 +26,8 @@ private:
 };
 
 IndicatorRow advance_decline_row() {
-    return make_row<AdvanceDecline, InputKind::CrossSection>("AdvanceDecline", {}, "running total of advancers − decliners")
+    return make_row<AdvanceDecline, InputKind::CrossSection>("AdvanceDecline", {},
+                                                             "running total of advancers − decliners")
         .with_warmup("1");
 }
 

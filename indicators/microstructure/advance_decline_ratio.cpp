@@ -22,7 +22,8 @@ public:
 };
 
 IndicatorRow advance_decline_ratio_row() {
-    return make_row<AdvanceDeclineRatio, InputKind::CrossSection>("AdvanceDeclineRatio", {}, "advancers/decliners, decliners read as 1 when 0")
+    return make_row<AdvanceDeclineRatio, InputKind::CrossSection>("AdvanceDeclineRatio", {},
+                                                                  "advancers/decliners, decliners read as 1 when 0")
         .with_warmup("1");
 }
 

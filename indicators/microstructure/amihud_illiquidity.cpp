@@ -57,11 +57,10 @@ private:
 };
 
 IndicatorRow amihud_illiquidity_row() {
-    return with_first_value(
-        make_row<AmihudIlliquidity, InputKind::Trades, ParamKind::Usize>(
-            "AmihudIlliquidity", {20},
-            "mean of |log return|/(price·size) over the last n trades; zero sizes are skipped"),
-        FirstValue::NotBeforeWarmup)
+    return with_first_value(make_row<AmihudIlliquidity, InputKind::Trades, ParamKind::Usize>(
+                                "AmihudIlliquidity", {20},
+                                "mean of |log return|/(price·size) over the last n trades; zero sizes are skipped"),
+                            FirstValue::NotBeforeWarmup)
         .with_params({window_param("trades", "n")})
         .with_warmup("n + 1");
 }

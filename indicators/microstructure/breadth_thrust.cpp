@@ -34,7 +34,7 @@ private:
 
 IndicatorRow breadth_thrust_row() {
     return make_row<BreadthThrust, InputKind::CrossSection, ParamKind::Usize>(
-        "BreadthThrust", {10}, "exponential average over n cross-sections of advancers/(advancers + decliners)")
+               "BreadthThrust", {10}, "exponential average over n cross-sections of advancers/(advancers + decliners)")
         .with_params({window_param("period", "n")})
         .with_warmup("n");
 }

@@ -23,7 +23,8 @@ public:
 };
 
 IndicatorRow bullish_percent_index_row() {
-    return make_row<BullishPercentIndex, InputKind::CrossSection>("BullishPercentIndex", {}, "percent of entries on a bullish signal")
+    return make_row<BullishPercentIndex, InputKind::CrossSection>("BullishPercentIndex", {},
+                                                                  "percent of entries on a bullish signal")
         .with_warmup("1");
 }
 

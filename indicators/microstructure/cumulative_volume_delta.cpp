@@ -27,8 +27,8 @@ private:
 };
 
 IndicatorRow cumulative_volume_delta_row() {
-    return make_row<CumulativeVolumeDelta, InputKind::Trades>(
-        "CumulativeVolumeDelta", {}, "running total of the signed trade sizes")
+    return make_row<CumulativeVolumeDelta, InputKind::Trades>("CumulativeVolumeDelta", {},
+                                                              "running total of the signed trade sizes")
         .with_warmup("1");
 }
 

@@ -26,7 +26,8 @@ private:
 };
 
 IndicatorRow cumulative_volume_index_row() {
-    return make_row<CumulativeVolumeIndex, InputKind::CrossSection>("CumulativeVolumeIndex", {}, "running total of up volume − down volume")
+    return make_row<CumulativeVolumeIndex, InputKind::CrossSection>("CumulativeVolumeIndex", {},
+                                                                    "running total of up volume − down volume")
         .with_warmup("1");
 }
 

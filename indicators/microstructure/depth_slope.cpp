@@ -47,7 +47,7 @@ private:
 
 IndicatorRow depth_slope_row() {
     return make_row<DepthSlope, InputKind::OrderBook>(
-        "DepthSlope", {}, "mean of the bid and ask slopes of cumulative quantity on distance from the mid")
+               "DepthSlope", {}, "mean of the bid and ask slopes of cumulative quantity on distance from the mid")
         .with_warmup("1");
 }
 

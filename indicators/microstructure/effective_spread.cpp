@@ -25,7 +25,7 @@ public:
 
 IndicatorRow effective_spread_row() {
     return make_row<EffectiveSpread, InputKind::TradesAndBook>(
-        "EffectiveSpread", {}, "2·sign·(price − mid)/mid of the bar's last trade, in basis points")
+               "EffectiveSpread", {}, "2·sign·(price − mid)/mid of the bar's last trade, in basis points")
         .with_warmup("1");
 }
 

@@ -21,8 +21,8 @@ public:
 };
 
 IndicatorRow estimated_leverage_ratio_row() {
-    return make_row<EstimatedLeverageRatio, InputKind::Pair>(
-        "EstimatedLeverageRatio", {}, "close/reference when the reference is above 0, else 0")
+    return make_row<EstimatedLeverageRatio, InputKind::Pair>("EstimatedLeverageRatio", {},
+                                                             "close/reference when the reference is above 0, else 0")
         .with_warmup("1");
 }
 

@@ -21,8 +21,7 @@ public:
 };
 
 IndicatorRow funding_basis_row() {
-    return make_row<FundingBasis, InputKind::Derivatives>("FundingBasis", {}, "(mark − index)/index")
-        .with_warmup("1");
+    return make_row<FundingBasis, InputKind::Derivatives>("FundingBasis", {}, "(mark − index)/index").with_warmup("1");
 }
 
 }  // namespace plenko

@@ -34,7 +34,7 @@ private:
 
 IndicatorRow funding_implied_apr_row() {
     return make_row<FundingImpliedApr, InputKind::Derivatives, ParamKind::F64>(
-        "FundingImpliedApr", {1095}, "funding rate × k funding intervals per year")
+               "FundingImpliedApr", {1095}, "funding rate × k funding intervals per year")
         .with_params({number_param("intervals per year", "k").above(0)})
         .with_warmup("1");
 }

@@ -21,8 +21,7 @@ public:
 };
 
 IndicatorRow funding_rate_row() {
-    return make_row<FundingRate, InputKind::Derivatives>("FundingRate", {}, "the tick's funding rate")
-        .with_warmup("1");
+    return make_row<FundingRate, InputKind::Derivatives>("FundingRate", {}, "the tick's funding rate").with_warmup("1");
 }
 
 }  // namespace plenko

@@ -34,8 +34,8 @@ private:
 };
 
 IndicatorRow funding_rate_mean_row() {
-    return make_row<FundingRateMean, InputKind::Derivatives, ParamKind::Usize>(
-        "FundingRateMean", {21}, "mean of the last n funding rates")
+    return make_row<FundingRateMean, InputKind::Derivatives, ParamKind::Usize>("FundingRateMean", {21},
+                                                                               "mean of the last n funding rates")
         .with_params({window_param("period", "n")})
         .with_warmup("n");
 }

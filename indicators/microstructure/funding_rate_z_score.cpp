@@ -39,7 +39,7 @@ private:
 
 IndicatorRow funding_rate_z_score_row() {
     return make_row<FundingRateZScore, InputKind::Derivatives, ParamKind::Usize>(
-        "FundingRateZScore", {21}, "(rate − mean)/population sigma of the last n funding rates; 0 when flat")
+               "FundingRateZScore", {21}, "(rate − mean)/population sigma of the last n funding rates; 0 when flat")
         .with_params({window_param("period", "n")})
         .with_warmup("n");
 }

@@ -34,7 +34,7 @@ private:
 
 IndicatorRow high_low_index_row() {
     return make_row<HighLowIndex, InputKind::CrossSection, ParamKind::Usize>(
-        "HighLowIndex", {10}, "simple average over n cross-sections of 100·new highs/(new highs + new lows)")
+               "HighLowIndex", {10}, "simple average over n cross-sections of 100·new highs/(new highs + new lows)")
         .with_params({window_param("period", "n")})
         .with_warmup("n");
 }

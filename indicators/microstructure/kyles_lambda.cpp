@@ -52,7 +52,7 @@ private:
 
 IndicatorRow kyles_lambda_row() {
     return make_row<KylesLambda, InputKind::TradesAndBook, ParamKind::Usize>(
-        "KylesLambda", {50}, "cov(signed size, reference change)/var(signed size) over the last n trades")
+               "KylesLambda", {50}, "cov(signed size, reference change)/var(signed size) over the last n trades")
         .with_params({window_param("trades", "n").at_least(2)})
         .with_warmup("n + 1");
 }

@@ -37,7 +37,7 @@ private:
 
 IndicatorRow liquidation_features_row() {
     return make_row<LiquidationFeatures, InputKind::Derivatives>(
-        "LiquidationFeatures", {}, "long and short liquidations, net, total and (long − short)/total")
+               "LiquidationFeatures", {}, "long and short liquidations, net, total and (long − short)/total")
         .with_warmup("1");
 }
 

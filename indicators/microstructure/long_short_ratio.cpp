@@ -22,7 +22,8 @@ public:
 };
 
 IndicatorRow long_short_ratio_row() {
-    return make_row<LongShortRatio, InputKind::Derivatives>("LongShortRatio", {}, "long_side/short_side; 0 when short_side is 0")
+    return make_row<LongShortRatio, InputKind::Derivatives>("LongShortRatio", {},
+                                                            "long_side/short_side; 0 when short_side is 0")
         .with_warmup("1");
 }
 

@@ -1,4 +1,5 @@
-// McClellanOscillator: fast (α = 0.1) minus slow (α = 0.05) exponential average of (A − D)/(A + D) × 1000, both started at the first net.
+// McClellanOscillator: fast (α = 0.1) minus slow (α = 0.05) exponential average of (A − D)/(A + D) × 1000, both started
+// at the first net.
 
 #include <cmath>
 #include <cstddef>
@@ -26,7 +27,8 @@ private:
 };
 
 IndicatorRow mcclellan_oscillator_row() {
-    return make_row<McClellanOscillator, InputKind::CrossSection>("McClellanOscillator", {}, "fast (α 0.1) minus slow (α 0.05) average of the net advance ratio × 1000")
+    return make_row<McClellanOscillator, InputKind::CrossSection>(
+               "McClellanOscillator", {}, "fast (α 0.1) minus slow (α 0.05) average of the net advance ratio × 1000")
         .with_warmup("1");
 }
 

@@ -28,7 +28,8 @@ private:
 };
 
 IndicatorRow mcclellan_summation_index_row() {
-    return make_row<McClellanSummationIndex, InputKind::CrossSection>("McClellanSummationIndex", {}, "running total of the McClellan oscillator")
+    return make_row<McClellanSummationIndex, InputKind::CrossSection>("McClellanSummationIndex", {},
+                                                                      "running total of the McClellan oscillator")
         .with_warmup("1");
 }
 

@@ -29,7 +29,7 @@ public:
 
 IndicatorRow microprice_row() {
     return make_row<Microprice, InputKind::OrderBook>(
-        "Microprice", {}, "best prices weighted by the opposite quantity; the mid without quantity")
+               "Microprice", {}, "best prices weighted by the opposite quantity; the mid without quantity")
         .with_warmup("1");
 }
 

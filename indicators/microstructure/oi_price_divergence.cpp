@@ -45,7 +45,7 @@ private:
 
 IndicatorRow oi_price_divergence_row() {
     return make_row<OIPriceDivergence, InputKind::Derivatives, ParamKind::Usize>(
-        "OIPriceDivergence", {24}, "relative change of open interest minus that of the mark price over n ticks")
+               "OIPriceDivergence", {24}, "relative change of open interest minus that of the mark price over n ticks")
         .with_params({window_param("period", "n")})
         .with_warmup("n + 1");
 }

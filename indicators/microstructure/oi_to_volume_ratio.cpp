@@ -23,7 +23,8 @@ public:
 };
 
 IndicatorRow oi_to_volume_ratio_row() {
-    return make_row<OiToVolumeRatio, InputKind::Derivatives>("OiToVolumeRatio", {}, "open interest/(taker buy + sell volume); 0 without volume")
+    return make_row<OiToVolumeRatio, InputKind::Derivatives>(
+               "OiToVolumeRatio", {}, "open interest/(taker buy + sell volume); 0 without volume")
         .with_warmup("1");
 }
 

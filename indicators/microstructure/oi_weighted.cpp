@@ -30,8 +30,8 @@ private:
 };
 
 IndicatorRow oi_weighted_row() {
-    return make_row<OIWeighted, InputKind::Derivatives>(
-        "OIWeighted", {}, "Σ open interest·mark/Σ open interest since the first tick")
+    return make_row<OIWeighted, InputKind::Derivatives>("OIWeighted", {},
+                                                        "Σ open interest·mark/Σ open interest since the first tick")
         .with_warmup("1");
 }
 

@@ -30,8 +30,8 @@ private:
 };
 
 IndicatorRow open_interest_delta_row() {
-    return make_row<OpenInterestDelta, InputKind::Derivatives>(
-        "OpenInterestDelta", {}, "open interest minus the previous tick's")
+    return make_row<OpenInterestDelta, InputKind::Derivatives>("OpenInterestDelta", {},
+                                                               "open interest minus the previous tick's")
         .with_warmup("2");
 }
 

@@ -38,7 +38,8 @@ private:
 
 IndicatorRow open_interest_momentum_row() {
     return make_row<OpenInterestMomentum, InputKind::Derivatives, ParamKind::Usize>(
-        "OpenInterestMomentum", {24}, "100·(open interest − that n ticks back)/that n ticks back; 0 unless positive")
+               "OpenInterestMomentum", {24},
+               "100·(open interest − that n ticks back)/that n ticks back; 0 unless positive")
         .with_params({window_param("period", "n")})
         .with_warmup("n + 1");
 }

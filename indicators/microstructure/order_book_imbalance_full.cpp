@@ -22,8 +22,8 @@ public:
 };
 
 IndicatorRow order_book_imbalance_full_row() {
-    return make_row<OrderBookImbalanceFull, InputKind::OrderBook>(
-        "OrderBookImbalanceFull", {}, "(bid − ask)/(bid + ask) quantity over all levels")
+    return make_row<OrderBookImbalanceFull, InputKind::OrderBook>("OrderBookImbalanceFull", {},
+                                                                  "(bid − ask)/(bid + ask) quantity over all levels")
         .with_warmup("1");
 }
 

@@ -22,8 +22,8 @@ public:
 };
 
 IndicatorRow order_book_imbalance_top1_row() {
-    return make_row<OrderBookImbalanceTop1, InputKind::OrderBook>(
-        "OrderBookImbalanceTop1", {}, "(bid − ask)/(bid + ask) quantity at the best level")
+    return make_row<OrderBookImbalanceTop1, InputKind::OrderBook>("OrderBookImbalanceTop1", {},
+                                                                  "(bid − ask)/(bid + ask) quantity at the best level")
         .with_warmup("1");
 }
 

@@ -28,7 +28,7 @@ private:
 
 IndicatorRow order_book_imbalance_top_n_row() {
     return make_row<OrderBookImbalanceTopN, InputKind::OrderBook, ParamKind::Usize>(
-        "OrderBookImbalanceTopN", {5}, "(bid − ask)/(bid + ask) quantity over the first N levels")
+               "OrderBookImbalanceTopN", {5}, "(bid − ask)/(bid + ask) quantity over the first N levels")
         .with_params({count_param("levels", "N")})
         .with_warmup("1");
 }

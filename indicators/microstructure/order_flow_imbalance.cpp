@@ -33,8 +33,10 @@ public:
         has_previous_ = true;
         if (first) return std::nullopt;
         // [·] selects the quantity or 0.
-        const double bid_flow = (bid.price >= pb.price ? bid.quantity : 0.0) - (bid.price <= pb.price ? pb.quantity : 0.0);
-        const double ask_flow = (ask.price <= pa.price ? ask.quantity : 0.0) - (ask.price >= pa.price ? pa.quantity : 0.0);
+        const double bid_flow =
+            (bid.price >= pb.price ? bid.quantity : 0.0) - (bid.price <= pb.price ? pb.quantity : 0.0);
+        const double ask_flow =
+            (ask.price <= pa.price ? ask.quantity : 0.0) - (ask.price >= pa.price ? pa.quantity : 0.0);
         events_.push(bid_flow - ask_flow);
         if (!events_.full()) return std::nullopt;
         return events_.sum();
@@ -52,7 +54,7 @@ private:
 
 IndicatorRow order_flow_imbalance_row() {
     return make_row<OrderFlowImbalance, InputKind::OrderBook, ParamKind::Usize>(
-        "OrderFlowImbalance", {20}, "sum of the last n best-level order-flow events between consecutive books")
+               "OrderFlowImbalance", {20}, "sum of the last n best-level order-flow events between consecutive books")
         .with_params({window_param("period", "n")})
         .with_warmup("n + 1");
 }

@@ -23,7 +23,8 @@ public:
 };
 
 IndicatorRow percent_above_ma_row() {
-    return make_row<PercentAboveMa, InputKind::CrossSection>("PercentAboveMa", {}, "percent of entries above their moving average")
+    return make_row<PercentAboveMa, InputKind::CrossSection>("PercentAboveMa", {},
+                                                             "percent of entries above their moving average")
         .with_warmup("1");
 }
 

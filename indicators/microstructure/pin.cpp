@@ -44,8 +44,7 @@ private:
 };
 
 IndicatorRow pin_row() {
-    return make_row<Pin, InputKind::Trades, ParamKind::Usize>(
-        "Pin", {50}, "|buys − sells|/n over the last n trades")
+    return make_row<Pin, InputKind::Trades, ParamKind::Usize>("Pin", {50}, "|buys − sells|/n over the last n trades")
         .with_params({window_param("trades", "n")})
         .with_warmup("n");
 }

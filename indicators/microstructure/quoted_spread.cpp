@@ -28,7 +28,7 @@ public:
 
 IndicatorRow quoted_spread_row() {
     return make_row<QuotedSpread, InputKind::OrderBook>(
-        "QuotedSpread", {}, "(best ask − best bid)/mid in basis points; 0 with an empty side or a zero mid")
+               "QuotedSpread", {}, "(best ask − best bid)/mid in basis points; 0 with an empty side or a zero mid")
         .with_warmup("1");
 }
 

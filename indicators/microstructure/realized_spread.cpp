@@ -47,8 +47,8 @@ private:
 
 IndicatorRow realized_spread_row() {
     return make_row<RealizedSpread, InputKind::TradesAndBook, ParamKind::Usize>(
-        "RealizedSpread", {5},
-        "2·sign·(price − reference n trades later)/reference then, for the trade n trades back, in basis points")
+               "RealizedSpread", {5},
+               "2·sign·(price − reference n trades later)/reference then, for the trade n trades back, in basis points")
         .with_params({window_param("horizon", "n")})
         .with_warmup("n + 1");
 }

@@ -61,7 +61,8 @@ private:
 
 IndicatorRow roll_measure_row() {
     return make_row<RollMeasure, InputKind::Trades, ParamKind::Usize>(
-        "RollMeasure", {20}, "2·√(−c) with c the lag-1 autocovariance of the last n trade-price changes; 0 unless c < 0")
+               "RollMeasure", {20},
+               "2·√(−c) with c the lag-1 autocovariance of the last n trade-price changes; 0 unless c < 0")
         .with_params({window_param("trades", "n").at_least(3)})
         .with_warmup("n + 1");
 }

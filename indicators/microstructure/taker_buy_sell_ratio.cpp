@@ -22,7 +22,8 @@ public:
 };
 
 IndicatorRow taker_buy_sell_ratio_row() {
-    return make_row<TakerBuySellRatio, InputKind::Derivatives>("TakerBuySellRatio", {}, "taker buy/sell volume; 0 when the sell volume is 0")
+    return make_row<TakerBuySellRatio, InputKind::Derivatives>("TakerBuySellRatio", {},
+                                                               "taker buy/sell volume; 0 when the sell volume is 0")
         .with_warmup("1");
 }
 

@@ -22,8 +22,7 @@ public:
 };
 
 IndicatorRow tick_index_row() {
-    return make_row<TickIndex, InputKind::CrossSection>("TickIndex", {}, "advancers − decliners")
-        .with_warmup("1");
+    return make_row<TickIndex, InputKind::CrossSection>("TickIndex", {}, "advancers − decliners").with_warmup("1");
 }
 
 }  // namespace plenko

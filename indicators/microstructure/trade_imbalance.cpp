@@ -62,7 +62,7 @@ private:
 
 IndicatorRow trade_imbalance_row() {
     return make_row<TradeImbalance, InputKind::Trades, ParamKind::Usize>(
-        "TradeImbalance", {50}, "(buy − sell)/(buy + sell) volume over the last n trades; 0 without volume")
+               "TradeImbalance", {50}, "(buy − sell)/(buy + sell) volume over the last n trades; 0 without volume")
         .with_params({window_param("trades", "n")})
         .with_warmup("n");
 }

@@ -50,7 +50,7 @@ private:
 
 IndicatorRow trade_sign_autocorrelation_row() {
     return make_row<TradeSignAutocorrelation, InputKind::Trades, ParamKind::Usize>(
-        "TradeSignAutocorrelation", {50}, "Σ sign_i·sign_(i−1)/(n − 1) over the last n trade signs")
+               "TradeSignAutocorrelation", {50}, "Σ sign_i·sign_(i−1)/(n − 1) over the last n trade signs")
         .with_params({window_param("trades", "n").at_least(2)})
         .with_warmup("n");
 }

@@ -25,7 +25,8 @@ public:
 };
 
 IndicatorRow trin_row() {
-    return make_row<Trin, InputKind::CrossSection>("Trin", {}, "Arms index (A/D)/(max(AV, 1)/max(DV, 1)); 0 for an empty list")
+    return make_row<Trin, InputKind::CrossSection>("Trin", {},
+                                                   "Arms index (A/D)/(max(AV, 1)/max(DV, 1)); 0 for an empty list")
         .with_warmup("1");
 }
 

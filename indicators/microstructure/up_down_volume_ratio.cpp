@@ -1,4 +1,5 @@
-// UpDownVolumeRatio: advancers' volume over decliners' volume, a down volume below 1 read as 1; −0.0 for an empty list (the empty sum).
+// UpDownVolumeRatio: advancers' volume over decliners' volume, a down volume below 1 read as 1; −0.0 for an empty list
+// (the empty sum).
 
 #include <cmath>
 #include <cstddef>
@@ -23,7 +24,8 @@ public:
 };
 
 IndicatorRow up_down_volume_ratio_row() {
-    return make_row<UpDownVolumeRatio, InputKind::CrossSection>("UpDownVolumeRatio", {}, "up volume/max(down volume, 1)")
+    return make_row<UpDownVolumeRatio, InputKind::CrossSection>("UpDownVolumeRatio", {},
+                                                                "up volume/max(down volume, 1)")
         .with_warmup("1");
 }
 

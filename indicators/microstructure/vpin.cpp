@@ -86,11 +86,10 @@ private:
 
 IndicatorRow vpin_row() {
     return with_first_value(
-        make_row<Vpin, InputKind::Trades, ParamKind::F64, ParamKind::Usize>(
-            "Vpin", {1000, 50}, "Σ|buy − sell| of the last n complete volume buckets of size V, over n·V"),
-        FirstValue::NotBeforeWarmup)
-        .with_params({number_param("bucket volume", "V").above(0),
-                      window_param("buckets", "n")})
+               make_row<Vpin, InputKind::Trades, ParamKind::F64, ParamKind::Usize>(
+                   "Vpin", {1000, 50}, "Σ|buy − sell| of the last n complete volume buckets of size V, over n·V"),
+               FirstValue::NotBeforeWarmup)
+        .with_params({number_param("bucket volume", "V").above(0), window_param("buckets", "n")})
         .with_warmup("1");
 }
 

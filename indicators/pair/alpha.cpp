@@ -36,9 +36,8 @@ private:
 
 IndicatorRow alpha_row() {
     return make_row<Alpha, InputKind::Pair, ParamKind::Usize, ParamKind::F64>(
-        "Alpha", {20, 0.0}, "mean close minus rf + beta·(mean reference − rf) over the last n pairs")
-        .with_params({window_param("period", "n").at_least(2),
-                      number_param("risk-free value", "rf")})
+               "Alpha", {20, 0.0}, "mean close minus rf + beta·(mean reference − rf) over the last n pairs")
+        .with_params({window_param("period", "n").at_least(2), number_param("risk-free value", "rf")})
         .with_warmup("n");
 }
 

@@ -34,7 +34,8 @@ private:
 
 IndicatorRow beta_row() {
     return make_row<Beta, InputKind::Pair, ParamKind::Usize>(
-        "Beta", {20}, "slope of the close on the reference over the last n pairs, cov/var_ref; 0 on a flat reference")
+               "Beta", {20},
+               "slope of the close on the reference over the last n pairs, cov/var_ref; 0 on a flat reference")
         .with_params({window_param("period", "n").at_least(2)})
         .with_warmup("n");
 }

@@ -38,7 +38,7 @@ private:
 
 IndicatorRow beta_neutral_spread_row() {
     return make_row<BetaNeutralSpread, InputKind::Pair, ParamKind::Usize>(
-        "BetaNeutralSpread", {20}, "close minus its fit beta·reference + intercept over the last n pairs")
+               "BetaNeutralSpread", {20}, "close minus its fit beta·reference + intercept over the last n pairs")
         .with_params({window_param("period", "n").at_least(2)})
         .with_warmup("n");
 }

@@ -49,8 +49,7 @@ public:
             unit_.resize(fit_.size());
         }
         std::size_t at = 0;
-        moments_.window().for_each(
-            [&](const CoMoments::Pair& p) { residuals_[at++] = p.u - (beta * p.v + a); });
+        moments_.window().for_each([&](const CoMoments::Pair& p) { residuals_[at++] = p.u - (beta * p.v + a); });
         out_ = {beta, residuals_[n - 1], adf_statistic()};
         return beta;
     }
@@ -103,8 +102,8 @@ private:
 
 IndicatorRow cointegration_row() {
     return make_row<Cointegration, InputKind::Pair, ParamKind::Usize, ParamKind::Usize>(
-        "Cointegration", {100, 2},
-        "hedge ratio of close on reference over n pairs, the newest residual and the ADF statistic with p lags")
+               "Cointegration", {100, 2},
+               "hedge ratio of close on reference over n pairs, the newest residual and the ADF statistic with p lags")
         .with_params({window_param("period", "n").at_least(6).with_rule("at least 2·ADF lags + 4"),
                       count_param("ADF lags", "p").at_most(4095).with_rule("at most (period − 4)/2")})
         .with_warmup("n");

@@ -46,7 +46,8 @@ private:
 
 IndicatorRow distance_ssd_row() {
     return make_row<DistanceSsd, InputKind::Pair, ParamKind::Usize>(
-        "DistanceSsd", {20}, "Σ(x/x₀ − y/y₀)² over the last n pairs, both rebased at the oldest; 0 when a base is 0")
+               "DistanceSsd", {20},
+               "Σ(x/x₀ − y/y₀)² over the last n pairs, both rebased at the oldest; 0 when a base is 0")
         .with_params({window_param("period", "n").at_least(2)})
         .with_warmup("n");
 }

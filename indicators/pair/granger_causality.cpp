@@ -108,8 +108,8 @@ private:
 
 IndicatorRow granger_causality_row() {
     return make_row<GrangerCausality, InputKind::Pair, ParamKind::Usize, ParamKind::Usize>(
-        "GrangerCausality", {100, 2},
-        "F statistic of L lagged references added to an L-lag autoregression of the close over n pairs")
+               "GrangerCausality", {100, 2},
+               "F statistic of L lagged references added to an L-lag autoregression of the close over n pairs")
         .with_params({window_param("period", "n").at_least(5).with_rule("at least 3·lag + 2"),
                       count_param("lag", "L").at_most(2047).with_rule("at most (period − 2)/3")})
         .with_warmup("n");

@@ -114,8 +114,9 @@ private:
 
 IndicatorRow hasbrouck_information_share_row() {
     return make_row<HasbrouckInformationShare, InputKind::Pair, ParamKind::Usize>(
-        "HasbrouckInformationShare", {100},
-        "midpoint of the Hasbrouck bounds on the close's share of price discovery over n error-correction records")
+               "HasbrouckInformationShare", {100},
+               "midpoint of the Hasbrouck bounds on the close's share of price discovery over n error-correction "
+               "records")
         .with_params({window_param("period", "n").at_least(6)})
         .with_warmup("n + 2");
 }

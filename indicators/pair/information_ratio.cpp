@@ -40,7 +40,7 @@ private:
 
 IndicatorRow information_ratio_row() {
     return make_row<InformationRatio, InputKind::Pair, ParamKind::Usize>(
-        "InformationRatio", {20}, "mean/sample sigma of close − reference over the last n bars; 0 when flat")
+               "InformationRatio", {20}, "mean/sample sigma of close − reference over the last n bars; 0 when flat")
         .with_params({window_param("period", "n").at_least(2)})
         .with_warmup("n");
 }

@@ -71,10 +71,10 @@ private:
 
 IndicatorRow kalman_hedge_ratio_row() {
     return make_row<KalmanHedgeRatio, InputKind::Pair, ParamKind::F64, ParamKind::F64>(
-        "KalmanHedgeRatio", {0.0001, 1.0},
-        "Kalman-filtered hedge ratio and intercept of close on reference (process noise δ/(1 − δ), observation variance R)")
-        .with_params({number_param("delta", "δ").above(0).below(1),
-                      number_param("observation variance", "R").above(0)})
+               "KalmanHedgeRatio", {0.0001, 1.0},
+               "Kalman-filtered hedge ratio and intercept of close on reference (process noise δ/(1 − δ), observation "
+               "variance R)")
+        .with_params({number_param("delta", "δ").above(0).below(1), number_param("observation variance", "R").above(0)})
         .with_warmup("1");
 }
 

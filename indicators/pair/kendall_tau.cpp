@@ -77,7 +77,8 @@ private:
 
 IndicatorRow kendall_tau_row() {
     return make_row<KendallTau, InputKind::Pair, ParamKind::Usize>(
-        "KendallTau", {30}, "Kendall's tau-b of close and reference over the last n pairs; 0 when a side is all ties")
+               "KendallTau", {30},
+               "Kendall's tau-b of close and reference over the last n pairs; 0 when a side is all ties")
         .with_params({window_param("period", "n").at_least(2)})
         .with_warmup("n");
 }

@@ -100,10 +100,9 @@ private:
 
 IndicatorRow lead_lag_cross_correlation_row() {
     return make_row<LeadLagCrossCorrelation, InputKind::Pair, ParamKind::Usize, ParamKind::Usize>(
-        "LeadLagCrossCorrelation", {20, 5},
-        "strongest correlation of w closes with the references shifted by up to L bars either way")
-        .with_params({window_param("window", "w").at_least(2),
-                      window_param("max lag", "L")})
+               "LeadLagCrossCorrelation", {20, 5},
+               "strongest correlation of w closes with the references shifted by up to L bars either way")
+        .with_params({window_param("window", "w").at_least(2), window_param("max lag", "L")})
         .with_warmup("w + 2L");
 }
 

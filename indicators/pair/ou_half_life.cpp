@@ -24,8 +24,7 @@ public:
         if (!spread_.push(close, reference)) return std::nullopt;
         const double* s = spread_.values();
         const auto m = pair::two_pass_moments(
-            spread_.length() - 1, [&](std::size_t t) { return s[t]; },
-            [&](std::size_t t) { return s[t + 1] - s[t]; });
+            spread_.length() - 1, [&](std::size_t t) { return s[t]; }, [&](std::size_t t) { return s[t + 1] - s[t]; });
         if (!(m.var_a > 0.0)) return 0.0;
         const double b = m.cov / m.var_a;
         if (!(b < 0.0)) return 0.0;
@@ -42,7 +41,8 @@ private:
 
 IndicatorRow ou_half_life_row() {
     return make_row<OuHalfLife, InputKind::Pair, ParamKind::Usize>(
-        "OuHalfLife", {30}, "−ln 2/b with b the slope of the spread's next change on the spread over n bars; 0 unless b < 0")
+               "OuHalfLife", {30},
+               "−ln 2/b with b the slope of the spread's next change on the spread over n bars; 0 unless b < 0")
         .with_params({window_param("period", "n").at_least(3)})
         .with_warmup("n");
 }

@@ -52,10 +52,9 @@ private:
 
 IndicatorRow pair_spread_z_score_row() {
     return make_row<PairSpreadZScore, InputKind::Pair, ParamKind::Usize, ParamKind::Usize>(
-        "PairSpreadZScore", {30, 20},
-        "z-score over nz bars of ln close − beta·ln reference, beta fitted over the last nb pairs")
-        .with_params({window_param("beta period", "nb").at_least(2),
-                      window_param("z period", "nz").at_least(2)})
+               "PairSpreadZScore", {30, 20},
+               "z-score over nz bars of ln close − beta·ln reference, beta fitted over the last nb pairs")
+        .with_params({window_param("beta period", "nb").at_least(2), window_param("z period", "nz").at_least(2)})
         .with_warmup("nb + nz − 1");
 }
 

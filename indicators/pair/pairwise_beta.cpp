@@ -47,7 +47,7 @@ private:
 
 IndicatorRow pairwise_beta_row() {
     return make_row<PairwiseBeta, InputKind::Pair, ParamKind::Usize>(
-        "PairwiseBeta", {20}, "beta of the close's log returns on the reference's over the last n returns")
+               "PairwiseBeta", {20}, "beta of the close's log returns on the reference's over the last n returns")
         .with_params({window_param("period", "n").at_least(2)})
         .with_warmup("n + 1");
 }

@@ -36,7 +36,8 @@ private:
 
 IndicatorRow pearson_correlation_row() {
     return make_row<PearsonCorrelation, InputKind::Pair, ParamKind::Usize>(
-        "PearsonCorrelation", {30}, "correlation of close and reference over the last n pairs; 0 when one is flat")
+               "PearsonCorrelation", {30},
+               "correlation of close and reference over the last n pairs; 0 when one is flat")
         .with_params({window_param("period", "n").at_least(2)})
         .with_warmup("n");
 }

@@ -53,10 +53,9 @@ private:
 
 IndicatorRow relative_strength_ab_row() {
     return make_row<RelativeStrengthAB, InputKind::Pair, ParamKind::Usize, ParamKind::Usize>(
-        "RelativeStrengthAB", {20, 14},
-        "ratio close/reference with its m-bar simple average and its r-change Wilder RSI")
-        .with_params({window_param("MA period", "m"),
-                      window_param("RSI period", "r")})
+               "RelativeStrengthAB", {20, 14},
+               "ratio close/reference with its m-bar simple average and its r-change Wilder RSI")
+        .with_params({window_param("MA period", "m"), window_param("RSI period", "r")})
         .with_warmup("max(r + 1, m)");
 }
 

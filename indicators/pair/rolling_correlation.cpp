@@ -41,7 +41,8 @@ private:
 
 IndicatorRow rolling_correlation_row() {
     return make_row<RollingCorrelation, InputKind::Pair, ParamKind::Usize>(
-        "RollingCorrelation", {20}, "correlation of the one-bar changes of close and reference over the last n changes")
+               "RollingCorrelation", {20},
+               "correlation of the one-bar changes of close and reference over the last n changes")
         .with_params({window_param("period", "n").at_least(2)})
         .with_warmup("n + 1");
 }

@@ -41,7 +41,8 @@ private:
 
 IndicatorRow rolling_covariance_row() {
     return make_row<RollingCovariance, InputKind::Pair, ParamKind::Usize>(
-        "RollingCovariance", {20}, "population covariance of the one-bar changes of close and reference over n changes")
+               "RollingCovariance", {20},
+               "population covariance of the one-bar changes of close and reference over n changes")
         .with_params({window_param("period", "n").at_least(2)})
         .with_warmup("n + 1");
 }

@@ -69,7 +69,7 @@ private:
 
 IndicatorRow spearman_correlation_row() {
     return make_row<SpearmanCorrelation, InputKind::Pair, ParamKind::Usize>(
-        "SpearmanCorrelation", {30}, "correlation of the ranks of close and reference over the last n pairs")
+               "SpearmanCorrelation", {30}, "correlation of the ranks of close and reference over the last n pairs")
         .with_params({window_param("period", "n").at_least(2)})
         .with_warmup("n");
 }

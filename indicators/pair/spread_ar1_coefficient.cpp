@@ -40,7 +40,8 @@ private:
 
 IndicatorRow spread_ar1_coefficient_row() {
     return make_row<SpreadAr1Coefficient, InputKind::Pair, ParamKind::Usize>(
-        "SpreadAr1Coefficient", {30}, "AR(1) slope of the spread close − reference over the last n bars; 0 when flat")
+               "SpreadAr1Coefficient", {30},
+               "AR(1) slope of the spread close − reference over the last n bars; 0 when flat")
         .with_params({window_param("period", "n").at_least(3)})
         .with_warmup("n");
 }

@@ -57,10 +57,9 @@ private:
 
 IndicatorRow spread_bollinger_bands_row() {
     return make_row<SpreadBollingerBands, InputKind::Pair, ParamKind::Usize, ParamKind::F64>(
-        "SpreadBollingerBands", {20, 2.0},
-        "mean ± k·sigma of the spread close − reference over n bars and the spread's position between the bands")
-        .with_params({window_param("period", "n").at_least(2),
-                      number_param("standard deviations", "k").above(0)})
+               "SpreadBollingerBands", {20, 2.0},
+               "mean ± k·sigma of the spread close − reference over n bars and the spread's position between the bands")
+        .with_params({window_param("period", "n").at_least(2), number_param("standard deviations", "k").above(0)})
         .with_warmup("n");
 }
 

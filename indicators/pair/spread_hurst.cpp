@@ -65,8 +65,8 @@ private:
 
 IndicatorRow spread_hurst_row() {
     return make_row<SpreadHurst, InputKind::Pair, ParamKind::Usize>(
-        "SpreadHurst", {100},
-        "half the slope of ln mean squared τ-step change on ln τ of the spread close − reference over n bars")
+               "SpreadHurst", {100},
+               "half the slope of ln mean squared τ-step change on ln τ of the spread close − reference over n bars")
         .with_params({window_param("period", "n").at_least(8)})
         .with_warmup("n");
 }

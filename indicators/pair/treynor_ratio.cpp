@@ -38,9 +38,8 @@ private:
 
 IndicatorRow treynor_ratio_row() {
     return make_row<TreynorRatio, InputKind::Pair, ParamKind::Usize, ParamKind::F64>(
-        "TreynorRatio", {20, 0.0}, "(mean close − rf)/beta over the last n pairs; 0 when beta is 0")
-        .with_params({window_param("period", "n").at_least(2),
-                      number_param("risk-free value", "rf")})
+               "TreynorRatio", {20, 0.0}, "(mean close − rf)/beta over the last n pairs; 0 when beta is 0")
+        .with_params({window_param("period", "n").at_least(2), number_param("risk-free value", "rf")})
         .with_warmup("n");
 }
 

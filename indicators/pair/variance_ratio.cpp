@@ -64,8 +64,9 @@ private:
 
 IndicatorRow variance_ratio_row() {
     return make_row<VarianceRatio, InputKind::Pair, ParamKind::Usize, ParamKind::Usize>(
-        "VarianceRatio", {60, 5},
-        "variance of the q-step changes over q times that of the one-step changes of close − reference, n bars; 1 when flat")
+               "VarianceRatio", {60, 5},
+               "variance of the q-step changes over q times that of the one-step changes of close − reference, n bars; "
+               "1 when flat")
         .with_params({window_param("period", "n").at_least(4).with_rule("at least q + 2"),
                       window_param("q", "q").at_least(2).with_rule("at most period − 2")})
         .with_warmup("n");
