@@ -2,9 +2,12 @@
 fresh universe index fitted up to its time, one symbol is the one-history
 report bit for bit, and the bootstrap draws the rows of one time together."""
 
+import matplotlib
 import numpy as np
 import pandas as pd
 import pytest
+
+matplotlib.use("Agg")
 
 from tarsel_plenko import UniverseIndex, evaluate
 from tarsel_plenko._skill_scores import Forecaster
@@ -165,6 +168,8 @@ def test_the_report_says_how_many_symbols_and_times(universe):
     f = report.forecasts
     nxt = f["next_2"].groupby(level=0).mean().fillna(0.0)
     assert np.allclose(growth["buy_and_hold"].to_numpy(), np.cumprod(1.0 + nxt.to_numpy()))
+    fig = report.plot()
+    assert any(f"3 symbols, {report.evaluated} evaluation times" in ax.get_title() for ax in fig.axes)
     # Same seed, same numbers.
     again = evaluate(spec, universe, horizons=(5,), k=8, step=2, boot=100, seed=3)
     pd.testing.assert_frame_equal(frame, again.to_frame(), check_exact=True)
