@@ -235,7 +235,7 @@ def evaluate_universe(spec: dict[str, Any], data: Any, hs: tuple[int, ...], k: i
     from ._skill_report import HorizonScores, SkillReport, score_horizon
     from .universe import UniverseIndex
 
-    index = UniverseIndex(spec["features"], spec["window"], spec["normalize"], spec["metric"])
+    index: Any = UniverseIndex(spec["features"], spec["window"], spec["normalize"], spec["metric"])
     index.fit(data, progress=False, time_unit=time_unit)
     runner = index._fitted()
     symbols = []
