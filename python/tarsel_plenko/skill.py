@@ -35,7 +35,9 @@ REFUSED_NORMALIZATIONS = ("z_score", "min_max")
 def _index_of(spec_or_index: Any) -> AnalogIndex:
     """A fresh, unfitted index of the specification: a fitted index's
     statistics would carry later bars into earlier forecasts."""
-    if isinstance(spec_or_index, AnalogIndex):
+    from .universe import UniverseIndex
+
+    if isinstance(spec_or_index, (AnalogIndex, UniverseIndex)):
         spec = spec_or_index.spec
     elif isinstance(spec_or_index, Mapping):
         spec = dict(spec_or_index)
@@ -90,8 +92,9 @@ def evaluate(
     """Walks forward through ``data`` asking the analogs what follows, and
     scores their answers against what did, beside three baselines.
 
-    ``spec_or_index``: an ``AnalogIndex`` (only its specification is used:
-    a fitted index holds statistics of later bars) or a mapping with
+    ``spec_or_index``: an ``AnalogIndex`` or a ``UniverseIndex`` (only its
+    specification is used: a fitted index holds statistics of later bars) or
+    a mapping with
     ``features``, ``window``, ``normalize`` and ``metric`` as
     ``AnalogIndex`` takes them. Normalization must be ``"window"`` or
     ``"none"``: ``z_score`` and ``min_max`` rescale by statistics over the

@@ -7,6 +7,7 @@ import pandas as pd
 from matplotlib.figure import Figure
 
 from .analog import AnalogIndex, Bars, TimeUnit
+from .universe import UniverseIndex
 
 __all__ = ["SkillReport", "evaluate"]
 
@@ -59,7 +60,7 @@ class SkillReport:
     def summary_lines(self) -> list[str]: ...
 
 def evaluate(
-    spec_or_index: AnalogIndex | Mapping[str, Any],
+    spec_or_index: AnalogIndex | UniverseIndex | Mapping[str, Any],
     data: Bars | Mapping[str, Bars] | pd.DataFrame,
     horizons: int | Sequence[int] = (5, 10, 20),
     k: int = 20,

@@ -182,4 +182,4 @@ def test_a_bad_price_names_its_symbol(universe):
     with pytest.raises(ValueError, match="symbol 'SPY' row 50 has close = -1.0"):
         evaluate({"features": ["close"], "window": 10, "normalize": "none"}, bad, boot=0)
     with pytest.raises(ValueError, match="rescales every window by statistics over the whole history"):
-        evaluate({"features": ["close"], "window": 10, "normalize": "z_score"}, universe, boot=0)
+        evaluate(UniverseIndex(["close"], 10, "z_score"), universe, boot=0)
