@@ -88,10 +88,17 @@ def forecasters_at(prices: np.ndarray, t: np.ndarray, h: int, k: int, analog_end
                    random_ends: np.ndarray) -> tuple[list[Forecaster], dict[str, np.ndarray]]:
     """The four forecasters at times ``t`` (each with k analogs and k
     random windows), and their numbers by name for the report's table."""
-    a = analog_returns(prices, analog_ends, h)
-    r = analog_returns(prices, random_ends, h)
     clim_prob, drift = climatology(prices, t, h)
     mom_prob, mom_ret = momentum(prices, t, h, clim_prob)
+    return forecasters_from(analog_returns(prices, analog_ends, h), analog_returns(prices, random_ends, h),
+                            clim_prob, drift, mom_prob, mom_ret, k)
+
+
+def forecasters_from(a: np.ndarray, r: np.ndarray, clim_prob: np.ndarray, drift: np.ndarray, mom_prob: np.ndarray,
+                     mom_ret: np.ndarray, k: int) -> tuple[list[Forecaster], dict[str, np.ndarray]]:
+    """The four forecasters from the analogs' and the random windows'
+    forward returns (times × k) and the climatology and momentum numbers,
+    wherever they came from (one history or several symbols)."""
     a_share = np.mean(a > 0, axis=1)
     a_median = np.median(a, axis=1)
     r_share = np.mean(r > 0, axis=1)

@@ -69,8 +69,10 @@ def _table(ax: Any, report: Any) -> None:
     for (row, _), cell in table.get_celld().items():
         if row > 0 and rows[row - 1][1] == "analogs":
             cell.set_text_props(fontweight="bold")
-    ax.set_title("scores: Brier skill (fair, against climatology) is the primary score; p of the baselines: "
-                 "smallest Holm-adjusted p of the analogs against them", fontsize=9)
+    used = (f"{report.evaluated} evaluation times" if report.symbols is None else
+            f"{len(report.symbols)} symbols, {report.evaluated} evaluation times, {report.queries} queries")
+    ax.set_title(f"scores over {used}: Brier skill (fair, against climatology) is the primary score; p of the "
+                 "baselines: smallest Holm-adjusted p of the analogs against them", fontsize=9)
 
 
 def _pct(x: float) -> str:

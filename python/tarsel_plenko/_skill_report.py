@@ -38,6 +38,7 @@ class HorizonScores:
     estimate: dict[str, dict[str, float]]
     interval: dict[str, dict[str, tuple[float, float]]]
     draws: dict[str, dict[str, np.ndarray]] = field(repr=False)
+    times: int = 0  # distinct evaluation times among the n scored rows
 
 
 def score_horizon(h: int, step: int, forecasters: list[Forecaster], realized: np.ndarray, boot: int, level: float,
@@ -74,7 +75,7 @@ def score_horizon(h: int, step: int, forecasters: list[Forecaster], realized: np
     stacked = {f: {m: np.concatenate(v) if v else np.empty(0) for m, v in d.items()} for f, d in draws.items()}
     interval = {f: {m: percentile_interval(stacked[f][m], level) for m in MEASURES} for f in names}
     n_eff = n * min(1.0, step / h)
-    return HorizonScores(h, n, n_eff, block, estimate, interval, stacked)
+    return HorizonScores(h, n, n_eff, block, estimate, interval, stacked, n_times)
 
 
 def comparison_rows(scores: dict[int, HorizonScores], level: float) -> list[dict[str, Any]]:
@@ -113,7 +114,9 @@ class SkillReport:
     def __init__(self, *, spec: dict[str, Any], horizons: tuple[int, ...], k: int, step: int, seed: int,
                  exclude: int, boot: int, level: float, price: str, times: Any, table: dict[str, Any], walk: Any,
                  scores: dict[int, HorizonScores], skipped: dict[str, int],
-                 forecaster_names: tuple[str, ...]) -> None:
+                 forecaster_names: tuple[str, ...], symbols: tuple[str, ...] | None = None,
+                 row_time: np.ndarray | None = None, evaluation_times: int | None = None,
+                 analog_symbols: np.ndarray | None = None, concurrent: bool | None = None) -> None:
         self.spec = spec
         self.horizons = horizons
         self.k = k
@@ -130,13 +133,39 @@ class SkillReport:
         self._walk = walk
         self._scores = scores
         self._comparisons: Any = None
+        # Several symbols: one row per (evaluation time, symbol); row_time
+        # numbers each row's time. One history: one row per time.
+        self.symbols = symbols
+        self.exclude_concurrent = concurrent
+        rows = int(walk.times.shape[0])
+        self._row_time = np.arange(rows, dtype=np.int64) if row_time is None else row_time
+        self._evaluation_times = rows if evaluation_times is None else evaluation_times
+        self._analog_symbols = analog_symbols
 
     # ---- the numbers ---------------------------------------------------------------
 
     @property
     def evaluated(self) -> int:
         """Evaluation times, skipped ones included."""
+        return self._evaluation_times
+
+    @property
+    def queries(self) -> int:
+        """Queries asked, skipped ones included: one per evaluation time, or
+        with several symbols one per symbol with a bar at each time."""
         return int(self._walk.times.shape[0])
+
+    @property
+    def n_symbols(self) -> int:
+        """Symbols walked through (1 for one history)."""
+        return 1 if self.symbols is None else len(self.symbols)
+
+    @property
+    def n_times(self) -> dict[int, int]:
+        """Distinct evaluation times scored per horizon (the bootstrap's
+        units: with several symbols, all the rows of one time are drawn
+        together)."""
+        return {h: s.times for h, s in self._scores.items()}
 
     @property
     def n(self) -> dict[int, int]:
@@ -161,13 +190,24 @@ class SkillReport:
         return self._walk.ends.copy()
 
     @property
+    def analog_symbols(self) -> np.ndarray | None:
+        """With several symbols, (rows × k) the symbol of each row's analogs
+        (None where fewer were found); None for one history."""
+        if self.symbols is None or self._analog_symbols is None:
+            return None
+        names = np.array([*self.symbols, None], dtype=object)
+        return names[self._analog_symbols]
+
+    @property
     def analog_similarity(self) -> np.ndarray:
         """(times × k) the analogs' similarities; NaN where fewer were found."""
         return self._walk.similarity.copy()
 
     @property
     def forecasts(self) -> Any:
-        """One row per evaluation time (indexed by time): ``position`` (bar),
+        """One row per evaluation time (indexed by time; with several symbols
+        one per symbol with a bar then, in a ``symbol`` column, the query's
+        rows in name order): ``position`` (bar of its symbol),
         ``analogs`` found, ``eligible`` windows, and per horizon h the
         ``realized_h`` return, ``analogs_share_up_h``, ``analogs_median_h``,
         ``analogs_mean_h``, ``climatology_share_up_h``,
@@ -182,7 +222,8 @@ class SkillReport:
 
     def to_frame(self) -> Any:
         """Every score of every forecaster: rows (horizon, forecaster), columns
-        ``n``, ``n_eff``, then each measure with its interval (``_low``,
+        ``n`` (scored queries), ``n_eff``, ``symbols``, ``times`` (distinct
+        evaluation times among the n), then each measure with its interval (``_low``,
         ``_high``): ``brier_skill`` (the primary score, fair Brier skill
         against climatology), ``brier_skill_raw``, ``hit_rate``,
         ``mean_if_up``, ``mean_if_down``, ``spread``, ``spearman``."""
@@ -191,14 +232,14 @@ class SkillReport:
         records, keys = [], []
         for h, s in self._scores.items():
             for f in self.forecaster_names:
-                rec: dict[str, float] = {"n": s.n, "n_eff": s.n_eff}
+                rec: dict[str, float] = {"n": s.n, "n_eff": s.n_eff, "symbols": self.n_symbols, "times": s.times}
                 for m in MEASURES:
                     rec[m] = s.estimate[f][m]
                     rec[f"{m}_low"], rec[f"{m}_high"] = s.interval[f][m]
                 records.append(rec)
                 keys.append((h, f))
         frame = pd.DataFrame(records, index=pd.MultiIndex.from_tuples(keys, names=["horizon", "forecaster"]))
-        return frame.astype({"n": "int64"})
+        return frame.astype({"n": "int64", "symbols": "int64", "times": "int64"})
 
     @property
     def comparisons(self) -> Any:
@@ -247,16 +288,29 @@ class SkillReport:
         sign of their median return at each evaluation time applied to the
         return to the next one (``step`` bars; holdings never overlap; flat at
         skipped times; gross of costs), beside buy-and-hold over the same
-        times."""
+        times. With several symbols each time's return is the equal-weighted
+        mean over the symbols with a return to the next time."""
         import pandas as pd
 
         nxt = np.asarray(self._table[f"next_{self.step}"])
         ok = np.isfinite(nxt)
-        out = {"buy_and_hold": np.cumprod(np.where(ok, 1.0 + nxt, 1.0))}
+        times = self._row_time
+        count = np.bincount(times, weights=ok.astype(np.float64), minlength=self._evaluation_times)
+        has = count > 0
+
+        def growth(per_row: np.ndarray) -> np.ndarray:
+            total = np.bincount(times, weights=np.where(ok, per_row, 0.0), minlength=self._evaluation_times)
+            mean = total[has] / count[has]
+            step = np.ones(count.shape[0])
+            step[has] = 1.0 + mean
+            return np.cumprod(step[np.unique(times)])
+
+        out = {"buy_and_hold": growth(nxt)}
         for h in self.horizons:
             call = np.nan_to_num(np.sign(np.asarray(self._table[f"analogs_median_{h}"])))
-            out[f"follow_{h}"] = np.cumprod(np.where(ok, 1.0 + call * np.where(ok, nxt, 0.0), 1.0))
-        frame = pd.DataFrame(out, index=self._times)
+            out[f"follow_{h}"] = growth(call * np.where(ok, nxt, 0.0))
+        _, first = np.unique(times, return_index=True)
+        frame = pd.DataFrame(out, index=self._times[first])
         frame.index.name = "time"
         return frame
 
@@ -283,8 +337,11 @@ class SkillReport:
         lines = [
             f"Walk-forward skill of analog forecasts: features {feats}; window {spec['window']}; "
             f"normalize {spec['normalize']}; metric {spec['metric']}; k {self.k}; exclude {self.exclude}",
-            f"{self.evaluated} evaluation times every {self.step} bar(s); skipped: "
-            + ", ".join(f"{v} {name}" for name, v in self.skipped.items()),
+            (f"{self.evaluated} evaluation times every {self.step} bar(s)" if self.symbols is None else
+             f"{len(self.symbols)} symbols, {self.evaluated} evaluation times every {self.step} bar(s) of their "
+             f"joint times, {self.queries} queries (concurrent windows "
+             f"{'left out' if self.exclude_concurrent else 'kept'}; bootstrap blocks of times shared by all symbols)")
+            + "; skipped: " + ", ".join(f"{v} {name}" for name, v in self.skipped.items()),
             f"Primary score: Brier skill of the analogs' share up against climatology (fair for {self.k} members; "
             f"0 = no better, 1 = perfect); {pct} intervals from {self.boot} paired stationary block bootstrap "
             f"replicates (seed {self.seed})",
@@ -319,7 +376,8 @@ class SkillReport:
         return "\n".join(self.summary_lines())
 
     def __repr__(self) -> str:
-        return f"SkillReport(horizons={self.horizons}, k={self.k}, step={self.step}, n={self.n})"
+        many = "" if self.symbols is None else f", symbols={len(self.symbols)}"
+        return f"SkillReport(horizons={self.horizons}, k={self.k}, step={self.step}{many}, n={self.n})"
 
 
 def _num(x: float, digits: int = 4) -> str:

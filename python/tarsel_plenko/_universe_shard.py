@@ -222,6 +222,20 @@ class Shard:
         self._core.ending_at(sid, positions, windows)
         return np.where(windows >= 0, positions, -1)
 
+    def bars_and_windows(self, symbol: str, price: str) -> dict[str, np.ndarray]:
+        """A symbol's bar times, ``price`` column (NaN if it has none) and
+        the first and last bar position of every window, oldest first (what
+        a walk-forward over the universe needs to know beside the searches)."""
+        sid = self._ids[symbol]
+        h = self._hist[sid]
+        _, windows, _ = self._core.sizes(sid)
+        ends = np.empty(windows, dtype=np.int64)
+        starts = np.empty(windows, dtype=np.int64)
+        if windows:
+            self._core.end_positions(sid, ends, starts)
+        col = h.column(price).copy() if price in h.names else np.full(h.n, np.nan)
+        return {"ticks": h.ticks.copy(), "price": col, "ends": ends, "starts": starts}
+
     def own_query(self, symbol: str, at: int | None, recent_ticks: np.ndarray | None, price: str) -> dict[str, Any]:
         """The query's place in its own symbol: with `recent_ticks`, where
         its last bar falls; otherwise the stored window ending at `at` (or

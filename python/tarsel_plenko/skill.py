@@ -23,6 +23,7 @@ import numpy as np
 from ._bars import ticks_to_times, to_tick
 from ._skill_forecasts import FORECASTERS, forecasters_at, random_windows
 from ._skill_report import HorizonScores, SkillReport, score_horizon
+from ._skill_universe import evaluate_universe, is_universe
 from ._skill_walk import OK, default_start, query_limit, walk
 from .analog import AnalogIndex, _horizons, _whole
 
@@ -34,7 +35,9 @@ REFUSED_NORMALIZATIONS = ("z_score", "min_max")
 def _index_of(spec_or_index: Any) -> AnalogIndex:
     """A fresh, unfitted index of the specification: a fitted index's
     statistics would carry later bars into earlier forecasts."""
-    if isinstance(spec_or_index, AnalogIndex):
+    from .universe import UniverseIndex
+
+    if isinstance(spec_or_index, (AnalogIndex, UniverseIndex)):
         spec = spec_or_index.spec
     elif isinstance(spec_or_index, Mapping):
         spec = dict(spec_or_index)
@@ -84,17 +87,20 @@ def evaluate(
     boot: int = 1000,
     level: float = 0.95,
     time_unit: str | None = None,
+    exclude_concurrent: bool = True,
 ) -> SkillReport:
     """Walks forward through ``data`` asking the analogs what follows, and
     scores their answers against what did, beside three baselines.
 
-    ``spec_or_index``: an ``AnalogIndex`` (only its specification is used:
-    a fitted index holds statistics of later bars) or a mapping with
+    ``spec_or_index``: an ``AnalogIndex`` or a ``UniverseIndex`` (only its
+    specification is used: a fitted index holds statistics of later bars) or
+    a mapping with
     ``features``, ``window``, ``normalize`` and ``metric`` as
     ``AnalogIndex`` takes them. Normalization must be ``"window"`` or
     ``"none"``: ``z_score`` and ``min_max`` rescale by statistics over the
     whole history and are refused. ``data``: bars as ``AnalogIndex.fit``
-    takes them.
+    takes them, or several symbols as ``UniverseIndex.fit`` takes them (a
+    mapping symbol -> bars, or a long DataFrame with a ``symbol`` column).
 
     **Walk-forward.** Evaluation times run every ``step`` bars from
     ``start`` (a time like the data's; by default the first bar at which at
@@ -132,6 +138,27 @@ def evaluate(
     across all the secondary comparisons; the primary one is left
     unadjusted. Overlapping outcomes make neighbouring times alike: the
     report states the effective sample size n·step/h.
+
+    **Several symbols.** The evaluation times run every ``step`` bars of the
+    union of the symbols' bar times from ``start`` (by default the first
+    time some symbol's window has 50·k eligible windows). At each time every
+    symbol whose window ends there is a query, answered by the windows of
+    all symbols whose horizons ended by then (a window's horizons end with
+    its own symbol's bars), as a ``UniverseIndex`` fitted on the bars up to
+    that time and searched with ``symbol=`` and ``before=`` would answer it,
+    to the last bit: within the query's own symbol ``exclude`` applies as
+    for one history, and with ``exclude_concurrent`` (the default) other
+    symbols' windows overlapping the query's window in time are left out.
+    The random baseline draws from the same windows. Climatology and
+    momentum are each symbol's own past (not pooled): the baselines a user
+    of one symbol would have had, and the same numbers as one history of it.
+    Every query is scored as one row; the bootstrap resamples blocks of
+    evaluation times, the same blocks for all symbols, so the rows of one
+    time (correlated across symbols) are always drawn together, and the
+    mean block length counts times. ``n_eff`` counts rows, so it overstates
+    the information when symbols move together. Following the call takes
+    the equal-weighted mean over the symbols at each time. With one symbol
+    the report is the one-history report, bit for bit.
     """
     index = _index_of(spec_or_index)
     hs = _horizons(horizons)
@@ -146,6 +173,9 @@ def evaluate(
     longest, shortest = max(hs), min(hs)
     exclude = max(index.window, longest) if exclude is None else _whole(exclude, "exclude", 0)
 
+    if is_universe(data):
+        return evaluate_universe(index.spec, data, hs, k, step, start, seed, exclude, price, boot, float(level),
+                                 time_unit, bool(exclude_concurrent))
     index.fit(data, time_unit=time_unit)
     prices = _prices(index, price)
     hist = index._fitted()

@@ -7,6 +7,7 @@ import pandas as pd
 from matplotlib.figure import Figure
 
 from .analog import AnalogIndex, Bars, TimeUnit
+from .universe import UniverseIndex
 
 __all__ = ["SkillReport", "evaluate"]
 
@@ -26,8 +27,16 @@ class SkillReport:
     price: str
     skipped: dict[str, int]
     forecaster_names: tuple[str, ...]
+    symbols: tuple[str, ...] | None
+    exclude_concurrent: bool | None
     @property
     def evaluated(self) -> int: ...
+    @property
+    def queries(self) -> int: ...
+    @property
+    def n_symbols(self) -> int: ...
+    @property
+    def n_times(self) -> dict[int, int]: ...
     @property
     def n(self) -> dict[int, int]: ...
     @property
@@ -36,6 +45,8 @@ class SkillReport:
     def block_length(self) -> dict[int, int]: ...
     @property
     def analog_positions(self) -> npt.NDArray[np.int64]: ...
+    @property
+    def analog_symbols(self) -> npt.NDArray[np.object_] | None: ...
     @property
     def analog_similarity(self) -> npt.NDArray[np.float64]: ...
     @property
@@ -49,8 +60,8 @@ class SkillReport:
     def summary_lines(self) -> list[str]: ...
 
 def evaluate(
-    spec_or_index: AnalogIndex | Mapping[str, Any],
-    data: Bars,
+    spec_or_index: AnalogIndex | UniverseIndex | Mapping[str, Any],
+    data: Bars | Mapping[str, Bars] | pd.DataFrame,
     horizons: int | Sequence[int] = (5, 10, 20),
     k: int = 20,
     step: int = 1,
@@ -62,4 +73,5 @@ def evaluate(
     boot: int = 1000,
     level: float = 0.95,
     time_unit: TimeUnit | None = None,
+    exclude_concurrent: bool = True,
 ) -> SkillReport: ...
