@@ -152,6 +152,13 @@ def test_random_walks_show_no_skill():
 # ---- the numbers against pandas ------------------------------------------------------
 
 
+def rank_correlation(a, b):
+    """Spearman's correlation as pandas defines it (pairs with a NaN dropped,
+    average ranks, then Pearson), without the scipy that pandas would import."""
+    both = a.notna() & b.notna()
+    return a[both].rank().corr(b[both].rank())
+
+
 def test_forecasts_and_scores_against_pandas():
     close = random_walk(3, n=700)
     close[300:306] = close[299]  # flat bars: returns of exactly 0 are not up
@@ -194,11 +201,11 @@ def test_forecasts_and_scores_against_pandas():
         assert row["hit_rate"] == pytest.approx((call == (r > 0)).mean(), rel=1e-12)
         assert row["mean_if_up"] == pytest.approx(r[call].mean(), rel=1e-12)
         assert row["mean_if_down"] == pytest.approx(r[~call].mean(), rel=1e-12)
-        assert row["spearman"] == pytest.approx(scored[f"analogs_median_{h}"].corr(r, method="spearman"), rel=1e-9)
+        assert row["spearman"] == pytest.approx(rank_correlation(scored[f"analogs_median_{h}"], r), rel=1e-9)
         mom = report.to_frame().loc[(h, "momentum")]
         mom_prob = scored[f"momentum_prob_{h}"]
         assert mom["brier_skill"] == pytest.approx(1 - ((mom_prob - up) ** 2).mean() / clim.mean(), rel=1e-12)
-        assert mom["spearman"] == pytest.approx(scored[f"momentum_return_{h}"].corr(r, method="spearman"),
+        assert mom["spearman"] == pytest.approx(rank_correlation(scored[f"momentum_return_{h}"], r),
                                                 rel=1e-9)
         assert report.to_frame().loc[(h, "climatology"), "brier_skill"] == 0.0
 
