@@ -86,7 +86,7 @@ template <std::size_t L>
         const V alo = lo < zero ? -lo : lo;
         const V plain = (hi + lo) * half;
         const V split = hi * half + lo * half;
-        const V mid = (ahi <= limit) & (alo <= limit) ? plain : split;
+        const V mid = ((ahi <= limit) & (alo <= limit)) ? plain : split;
         __builtin_memcpy(out + i, &mid, sizeof mid);
         const M zeros = (hi == zero) | (lo == zero);
         long long any = 0;

@@ -30,8 +30,6 @@ double cosine_similarity_of(double cos) {
     return std::fabs(cos) <= 8.988465674311579e307 ? (cos + 1.0) * 0.5 : cos * 0.5 + 0.5;
 }
 
-using Mask = std::int64_t __attribute__((vector_size(16)));
-
 inline Pair load_pair(const double* p) {
     Pair v;
     __builtin_memcpy(&v, p, sizeof v);
@@ -50,8 +48,8 @@ void lane_sums(const double* q, const double* const* c, std::size_t dim, Pair* a
         const Pair a0 = lanes::splat(q[m]), a1 = lanes::splat(q[m + 1]);
         for (std::size_t p = 0; p < kSumPairs; ++p) {
             const Pair x = load_pair(c[2 * p] + m), y = load_pair(c[2 * p + 1] + m);
-            acc[p] = term(acc[p], a0, __builtin_shuffle(x, y, Mask{0, 2}));
-            acc[p] = term(acc[p], a1, __builtin_shuffle(x, y, Mask{1, 3}));
+            acc[p] = term(acc[p], a0, __builtin_shufflevector(x, y, 0, 2));
+            acc[p] = term(acc[p], a1, __builtin_shufflevector(x, y, 1, 3));
         }
     }
     for (; m < dim; ++m) {
