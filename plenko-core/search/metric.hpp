@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "plenko-core/schema/fingerprint_spec.hpp"
@@ -58,6 +59,8 @@ struct DtwScratch {
     std::vector<Pair> prev, cur;
     std::vector<Pair> matrix;  // every local cost, for windows up to kMatrixWindow
     std::vector<Pair> bounds;  // per row: the least local cost of each later row
+    // (closeness estimate, group start) of the groups a scan scores first
+    std::vector<std::pair<double, std::size_t>> promising;
     static constexpr std::size_t kMatrixWindow = 128;
     void fit(std::size_t dim, std::size_t window);
 };

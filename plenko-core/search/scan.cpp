@@ -99,6 +99,56 @@ bool scan_sums(const PreparedQuery& q, const StoredView& stored, std::size_t beg
     return true;
 }
 
+// The sum of |query - stored| over the values the measure reads: no bound of
+// anything, only an estimate of closeness to choose which groups to score
+// first. Four partial sums so the loop is not one chain of additions.
+double closeness_estimate(const PreparedQuery& q, const double* c, std::size_t count) {
+    double s[4] = {};
+    std::size_t x = 0;
+    for (; x + 4 <= count; x += 4)
+        for (std::size_t l = 0; l < 4; ++l) s[l] += std::fabs(q.values[x + l] - c[x + l]);
+    for (; x < count; ++x) s[0] += std::fabs(q.values[x] - c[x]);
+    const double total = (s[0] + s[1]) + (s[2] + s[3]);
+    return total == total ? total : kInf;
+}
+
+// Scoring the likely best fingerprints first tightens the abandoning limit
+// from the start, whatever order the store is in (near neighbours in time
+// usually sit at the end, where the query was taken). The result does not
+// depend on the order: every group is still scored or provably abandoned.
+// Returns the starts of the groups holding the `keep` candidates closest by
+// the estimate, ascending, in scratch.promising; false when the interrupt
+// stopped the look.
+bool promising_groups(const PreparedQuery& q, const StoredView& stored, std::size_t begin, std::size_t end,
+                      std::size_t keep, DtwScratch& scratch, const dtw::Halt& halt) {
+    auto& heap = scratch.promising;  // a max-heap of the closest so far
+    heap.clear();
+    const std::size_t count = std::min(q.values.size(), stored.dim);
+    constexpr std::size_t kPerPoll = 4096;
+    for (std::size_t i = begin; i < end; ++i) {
+        if ((i - begin) % kPerPoll == kPerPoll - 1 && halt.due()) return false;
+        const double e = closeness_estimate(q, stored.values + i * stored.dim, count);
+        const std::size_t group = begin + (i - begin) / kScoreLanes * kScoreLanes;
+        if (heap.size() < keep) {
+            heap.emplace_back(e, group);
+            std::push_heap(heap.begin(), heap.end());
+        } else if (e < heap.front().first) {
+            std::pop_heap(heap.begin(), heap.end());
+            heap.back() = {e, group};
+            std::push_heap(heap.begin(), heap.end());
+        }
+    }
+    for (auto& entry : heap) entry.first = 0.0;  // order by group start alone
+    std::sort(heap.begin(), heap.end());
+    heap.erase(std::unique(heap.begin(), heap.end()), heap.end());
+    return true;
+}
+
+// Worth it where a matrix costs far more than the estimate and the store is
+// much larger than the groups scored first.
+constexpr std::size_t kMostScoredFirst = 64;
+constexpr std::size_t kLeastWindowScoredFirst = 8;
+
 bool scan_dtw(const PreparedQuery& q, const StoredView& stored, std::size_t begin, std::size_t end,
               const std::int64_t* ends, const std::size_t* indices, BestOf& best, ScanShare& share, DtwScratch& scratch,
               Interrupt& interrupt, bool caller, bool prune, std::uint64_t& finished) {
@@ -109,7 +159,8 @@ bool scan_dtw(const PreparedQuery& q, const StoredView& stored, std::size_t begi
     double limit = kNaN;
     std::int64_t shared = INT64_MIN;
     const dtw::Halt halt{&interrupt, caller};
-    for (std::size_t i = begin; i < end; i += kScoreLanes) {
+    // Scores the group from i; false when the interrupt stopped it.
+    auto score_group = [&](std::size_t i) {
         const std::size_t count = std::min(kScoreLanes, end - i);
         if (prune) {
             const std::int64_t entry = current_entry(best, share);
@@ -123,7 +174,7 @@ bool scan_dtw(const PreparedQuery& q, const StoredView& stored, std::size_t begi
         double distance[kScoreLanes];
         const dtw::Outcome outcome = dtw::distances(q, starts, stored.dim, scratch, limit, halt, distance);
         if (outcome == dtw::Outcome::Stopped) return false;
-        if (outcome == dtw::Outcome::Abandoned) continue;
+        if (outcome == dtw::Outcome::Abandoned) return true;
         finished += count;
         for (std::size_t l = 0; l < count; ++l)
             best.offer(round_similarity(distance_similarity(distance[l])), ends[i + l],
@@ -132,6 +183,24 @@ bool scan_dtw(const PreparedQuery& q, const StoredView& stored, std::size_t begi
             shared = best.entry_key();
             share.raise(shared);
         }
+        return true;
+    };
+    scratch.promising.clear();
+    const std::size_t keep = best.keep();
+    if (prune && keep > 0 && keep <= kMostScoredFirst && q.window >= kLeastWindowScoredFirst &&
+        end - begin >= 16 * keep * kScoreLanes) {
+        if (!promising_groups(q, stored, begin, end, keep, scratch, halt)) return false;
+        for (const auto& entry : scratch.promising)
+            if (!score_group(entry.second)) return false;
+    }
+    auto first = scratch.promising.begin();
+    const auto last = scratch.promising.end();
+    for (std::size_t i = begin; i < end; i += kScoreLanes) {
+        if (first != last && first->second == i) {
+            ++first;  // scored already
+            continue;
+        }
+        if (!score_group(i)) return false;
     }
     return true;
 }

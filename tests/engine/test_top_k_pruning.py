@@ -99,6 +99,28 @@ def test_pruned_scan_answers_as_the_full_scan(engine, metric, kind, normalize, w
         assert engine(spec, commands, threads, True) == full, threads
 
 
+@pytest.mark.parametrize("kind, normalize, window", [("ties", "none", 8), ("walk", "z_score", 12),
+                                                     ("wild", "none", 9), ("walk", "min_max", 16)])
+def test_long_dtw_scans_score_the_likely_best_first_yet_answer_as_the_full_scan(engine, kind, normalize, window):
+    # Stores long enough that each participant first scores the groups
+    # holding its k closest fingerprints by a rough estimate, then the rest
+    # in order: the answer must not depend on that order.
+    rng = random.Random(window)
+    rows = history(rng, 2200 + window - 1, 1, kind)
+    times = sorted(rng.randint(0, 700) for _ in rows) if kind == "ties" else list(range(len(rows)))
+    spec = {"features": [{"kind": "price", "field": "close"}], "window": window, "normalize": normalize,
+            "metric": "dtw"}
+    queries = [rows[-window:], rows[300 : 300 + window], history(rng, window, 1, kind)]
+    commands = [json.dumps({"cmd": "index", "history": candles([[0.0] * 3 + r for r in rows], times)})]
+    for q in queries:
+        current = candles([[0.0] * 3 + r for r in q], range(len(q)))
+        commands += [json.dumps({"cmd": "match", "current": current, "k": k}) for k in [1, 2, 3, 5, 10, 17]]
+    full = engine(spec, commands, 1, False)
+    assert all('"matches"' in r for r in full[1:]), full[1]
+    for threads in [1, 2, 3]:
+        assert engine(spec, commands, threads, True) == full, threads
+
+
 def test_scans_are_pruned_and_counted():
     # A long random walk: most dtw candidates are abandoned early, yet the
     # top 10 are the full scan's; cosine and euclid finish every candidate.
