@@ -52,7 +52,8 @@ bool interleave(const double* const* c, std::size_t count, Pair* stored, Mask* f
 // square d² is |d| in binary floating point unless d² overflows or leaves
 // the normal range, and plain values keep every nonzero |d| within
 // [2^-502, 2^510) (a difference of multiples of 2^-502 is one).
-PLENKO_WIDE_CLONES void cost_row(const double* a, std::size_t len, const Pair* stored, std::size_t w, bool plain, Pair* cost) {
+PLENKO_WIDE_CLONES void cost_row(const double* a, std::size_t len, const Pair* stored, std::size_t w, bool plain,
+                                 Pair* cost) {
     const std::size_t row = w * kPairs;
     if (len == 1 && plain) {
         const Pair am = lanes::splat(a[0]);
@@ -95,9 +96,8 @@ inline void add_in_order(Pair* a, const Pair* b, std::size_t n) {
         for (std::size_t p = 0; p < kPairs; ++p) a[p] += b[i * kPairs + p];
 }
 
-PLENKO_WIDE_CLONES Outcome distances(const PreparedQuery& q, const double* const* starts, std::size_t dim, DtwScratch& s,
-                                     double limit,
-                  Halt halt, double* distance) {
+PLENKO_WIDE_CLONES Outcome distances(const PreparedQuery& q, const double* const* starts, std::size_t dim,
+                                     DtwScratch& s, double limit, Halt halt, double* distance) {
     const std::size_t w = q.window;
     const std::size_t len = std::min(q.step_len, dim / w);
     const std::size_t row = w * kPairs;
