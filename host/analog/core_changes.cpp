@@ -43,11 +43,13 @@ PyObject* core_append(PyObject* self, PyObject* args) noexcept {
     if (!arg_count(args, 6, "append") || !bars.read(args, 0)) return nullptr;
     const CandleColumns columns = bars.columns();
     bool cold = false;
+    SignalCheck signals(/*holds_gil=*/false);
     if (!run_unlocked<true>(p, [&] {
             cold = p->core->needs_replay();
-            if (!cold) p->core->append(columns);
+            if (!cold) p->core->append(columns, signals.interrupt());
         }))
         return nullptr;
+    if (signals.raised()) return nullptr;  // nothing appended; the indicators need a replay
     if (cold) {
         PyErr_SetString(PyExc_RuntimeError, "replay the history before appending to a restored index");
         return nullptr;
@@ -88,11 +90,13 @@ PyObject* core_replay(PyObject* self, PyObject* args) noexcept {
     if (!arg_count(args, 6, "replay") || !bars.read(args, 0)) return nullptr;
     const CandleColumns columns = bars.columns();
     bool mismatch = false;
+    SignalCheck signals(/*holds_gil=*/false);
     if (!run_unlocked<true>(p, [&] {
             mismatch = columns.size != p->core->bar_count();
-            if (!mismatch) p->core->replay(columns);
+            if (!mismatch) p->core->replay(columns, signals.interrupt());
         }))
         return nullptr;
+    if (signals.raised()) return nullptr;  // still needs a replay
     if (mismatch) {
         PyErr_SetString(PyExc_ValueError, "replay needs exactly the bars of the history");
         return nullptr;

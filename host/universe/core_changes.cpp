@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/analog/bars_arg.hpp"
+#include "host/common/signals.hpp"
 #include "host/universe/core_object.hpp"
 
 namespace plenko::host {
@@ -92,7 +93,9 @@ PyObject* shard_fit(PyObject* self, PyObject* args) noexcept {
         }
         Py_DECREF(seq);
         if (!ok) return nullptr;
-        if (!run_unlocked<true>(p, [&] { p->core->fit(inputs); })) return nullptr;
+        SignalCheck signals(/*holds_gil=*/false);
+        if (!run_unlocked<true>(p, [&] { p->core->fit(inputs, signals.interrupt()); })) return nullptr;
+        if (signals.raised()) return nullptr;  // nothing has changed
         p->views->resize(p->core->symbols());
         drop_unused_views(p);
         Py_RETURN_NONE;
@@ -120,11 +123,13 @@ PyObject* shard_append(PyObject* self, PyObject* args) noexcept {
     }
     const CandleColumns columns = bars.columns();
     bool cold = false;
+    SignalCheck signals(/*holds_gil=*/false);
     if (!run_unlocked<true>(p, [&] {
             cold = p->core->needs_replay(id);
-            if (!cold) p->core->append(id, columns, ticks.i64());
+            if (!cold) p->core->append(id, columns, ticks.i64(), signals.interrupt());
         }))
         return nullptr;
+    if (signals.raised()) return nullptr;  // nothing appended; the indicators need a replay
     if (cold) {
         PyErr_SetString(PyExc_RuntimeError, "replay the symbol's history before appending to a restored shard");
         return nullptr;
@@ -155,11 +160,13 @@ PyObject* shard_replay(PyObject* self, PyObject* args) noexcept {
     if (!read_symbol(p, PyTuple_GetItem(args, 0), id) || !bars.read(args, 1)) return nullptr;
     const CandleColumns columns = bars.columns();
     bool mismatch = false;
+    SignalCheck signals(/*holds_gil=*/false);
     if (!run_unlocked<true>(p, [&] {
             mismatch = columns.size != p->core->bar_count(id);
-            if (!mismatch) p->core->replay(id, columns);
+            if (!mismatch) p->core->replay(id, columns, signals.interrupt());
         }))
         return nullptr;
+    if (signals.raised()) return nullptr;  // still needs a replay
     if (mismatch) {
         PyErr_SetString(PyExc_ValueError, "replay needs exactly the bars of the symbol's history");
         return nullptr;

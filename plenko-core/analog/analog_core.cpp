@@ -212,8 +212,9 @@ void AnalogCore::append_one(const Candle& bar) {
     ++bar_count_;
 }
 
-void AnalogCore::append(const CandleColumns& bars) {
+bool AnalogCore::append(const CandleColumns& bars, Interrupt& interrupt) {
     const std::size_t before = store_.count();
+    const std::size_t rows_before = rows_.size();
     if (bars.size == 1) {
         append_one(Candle{.time = bars.time != nullptr ? bars.time[0] : 0,
                           .open = bars.open[0],
@@ -222,7 +223,11 @@ void AnalogCore::append(const CandleColumns& bars) {
                           .close = bars.close[0],
                           .volume = bars.volume != nullptr ? bars.volume[0] : 0.0});
     } else {
-        set_.feed_many(bars, static_cast<std::int64_t>(bar_count_), &rows_);
+        if (!set_.feed_many(bars, static_cast<std::int64_t>(bar_count_), &rows_, interrupt)) {
+            rows_.truncate(rows_before);
+            needs_replay_ = true;
+            return false;
+        }
         bar_count_ += bars.size;
     }
     const std::size_t after = fingerprints_of(rows_.size());
@@ -233,13 +238,15 @@ void AnalogCore::append(const CandleColumns& bars) {
         if (cosine) norms_.push_back(norm);
     }
     if (after > before && uses_index_stats(spec_.normalize)) stale_ = true;
+    return true;
 }
 
-void AnalogCore::replay(const CandleColumns& bars) {
+bool AnalogCore::replay(const CandleColumns& bars, Interrupt& interrupt) {
     auto fresh = FeatureSet::build(spec_.features);
     set_ = std::move(*fresh);
-    set_.feed_many(bars, 0, nullptr);
+    if (!set_.feed_many(bars, 0, nullptr, interrupt)) return false;
     needs_replay_ = false;
+    return true;
 }
 
 void AnalogCore::refresh() {

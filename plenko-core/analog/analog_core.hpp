@@ -89,12 +89,15 @@ public:
     bool fit(const CandleColumns& bars, Interrupt& interrupt = never_interrupted());
     // Adds newer bars, the indicators carrying on from the last bar. Under
     // z_score and min_max the statistics go stale: refresh() before a search.
-    void append(const CandleColumns& bars);
+    // False when `interrupt` stopped it: the windows are as before and the
+    // part-fed indicators need a replay of the history (needs_replay()).
+    bool append(const CandleColumns& bars, Interrupt& interrupt = never_interrupted());
 
-    // After restore(): feeds the bars of the history to the indicators again
-    // (nothing is cut) so that append() carries on from the right state.
+    // After restore() or a stopped append(): feeds the bars of the history to
+    // fresh indicators (nothing is cut) so that append() carries on from the
+    // right state. False when `interrupt` stopped it (still needs_replay()).
     bool needs_replay() const { return needs_replay_; }
-    void replay(const CandleColumns& bars);
+    bool replay(const CandleColumns& bars, Interrupt& interrupt = never_interrupted());
 
     bool stale() const { return stale_; }
     // Recomputes the statistics over every window and recuts them all.

@@ -175,7 +175,7 @@ std::size_t FeatureSet::longest_warmup() const {
 }
 
 bool FeatureSet::feed_many(const CandleColumns& bars, std::int64_t first_position, RowColumns* rows,
-                           Interrupt& interrupt) {
+                           Interrupt& interrupt, bool caller) {
     const std::size_t n = bars.size;
     if (n == 0) return true;
     const std::size_t chunk = std::min(n, kChunk);
@@ -227,7 +227,7 @@ bool FeatureSet::feed_many(const CandleColumns& bars, std::int64_t first_positio
         }
         last = m - 1;
         if (interrupt.active()) {
-            if (interrupt.poll_now()) return false;
+            if (caller ? interrupt.poll_now() : interrupt.stopped()) return false;
             const auto took = std::chrono::steady_clock::now() - started;
             if (took < std::chrono::milliseconds(2) && step < chunk) step = std::min(chunk, 2 * step);
             if (took > std::chrono::milliseconds(10) && step > 1) step /= 2;

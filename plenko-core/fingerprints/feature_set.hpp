@@ -46,6 +46,11 @@ struct RowColumns {
     std::vector<std::int64_t> positions;
 
     std::size_t size() const { return positions.size(); }
+    // Drops the rows from `n` on (those a stopped feed part added).
+    void truncate(std::size_t n) {
+        for (auto& column : columns) column.resize(std::min(column.size(), n));
+        positions.resize(std::min(positions.size(), n));
+    }
 };
 
 class FeatureSet {
@@ -66,9 +71,10 @@ public:
     // first_position + its offset in `bars`. Each evaluator runs its batch
     // path over chunks of candles: one virtual call per chunk, not per bar.
     // Returns false when `interrupt` stopped it part way (the evaluators and
-    // rows are then part fed: throw them away).
+    // rows are then part fed: throw them away). `caller`: this is the thread
+    // that polls the interrupt; any other only reads its flag.
     bool feed_many(const CandleColumns& bars, std::int64_t first_position, RowColumns* rows,
-                   Interrupt& interrupt = never_interrupted());
+                   Interrupt& interrupt = never_interrupted(), bool caller = true);
 
     std::size_t width() const { return columns_.size(); }
 

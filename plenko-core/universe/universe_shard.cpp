@@ -117,18 +117,24 @@ void UniverseShard::cut_all() {
     stale_ = false;
 }
 
-void UniverseShard::fit(std::span<const SymbolBars> inputs) {
+bool UniverseShard::fit(std::span<const SymbolBars> inputs, Interrupt& interrupt) {
     std::vector<Series> fresh(inputs.size());
     for (auto& s : fresh) s = fresh_series();
     // Indicators are fed one symbol per piece: each symbol's run is a chain.
-    parallel_for(worker_pool(), inputs.size(), 1, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const SymbolBars& in = inputs[i];
-            Series& s = fresh[i];
-            s.set.feed_many(in.bars, 0, &s.rows);
-            s.ticks.assign(in.ticks, in.ticks + in.bars.size);
-        }
-    });
+    // The calling thread (slot 0) polls the interrupt, the workers read its
+    // flag; the fresh series are moved in only once every one is fed.
+    parallel_for(
+        worker_pool(), inputs.size(), 1,
+        [&](std::size_t slot, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const SymbolBars& in = inputs[i];
+                Series& s = fresh[i];
+                if (interrupt.stopped() || !s.set.feed_many(in.bars, 0, &s.rows, interrupt, slot == 0)) return;
+                s.ticks.assign(in.ticks, in.ticks + in.bars.size);
+            }
+        },
+        interrupt.active() ? &interrupt : nullptr);
+    if (interrupt.stopped()) return false;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::size_t id = inputs[i].id;
         if (id == series_.size())
@@ -144,7 +150,7 @@ void UniverseShard::fit(std::span<const SymbolBars> inputs) {
             series_[in.id].store.assign(count, 0);
         }
         stale_ = true;
-        return;
+        return true;
     }
     // Only the symbols fitted now need cutting.
     const bool cosine = spec_.metric == Metric::Cosine;
@@ -161,20 +167,26 @@ void UniverseShard::fit(std::span<const SymbolBars> inputs) {
         Series& s = series_[id];
         cut_range(s, begin, end, const_cast<double*>(s.store.at(begin)), cosine ? s.norms.data() + begin : nullptr);
     });
+    return true;
 }
 
-void UniverseShard::append(std::size_t id, const CandleColumns& bars, const std::int64_t* ticks) {
+bool UniverseShard::append(std::size_t id, const CandleColumns& bars, const std::int64_t* ticks, Interrupt& interrupt) {
     Series& s = series_[id];
     const std::size_t before = s.store.count();
-    s.set.feed_many(bars, static_cast<std::int64_t>(s.ticks.size()), &s.rows);
+    const std::size_t rows_before = s.rows.size();
+    if (!s.set.feed_many(bars, static_cast<std::int64_t>(s.ticks.size()), &s.rows, interrupt)) {
+        s.rows.truncate(rows_before);
+        s.needs_replay = true;
+        return false;
+    }
     s.ticks.insert(s.ticks.end(), ticks, ticks + bars.size);
     const std::size_t after = fingerprints_of(s.rows.size());
-    if (after == before) return;
+    if (after == before) return true;
     if (uses_index_stats(spec_.normalize)) {
         // Room for the new windows; they are cut with the next statistics.
         for (std::size_t n = before; n < after; ++n) s.store.push();
         stale_ = true;
-        return;
+        return true;
     }
     const bool cosine = spec_.metric == Metric::Cosine;
     for (std::size_t n = before; n < after; ++n) {
@@ -182,13 +194,15 @@ void UniverseShard::append(std::size_t id, const CandleColumns& bars, const std:
         cut_range(s, n, n + 1, s.store.push(), cosine ? &norm : nullptr);
         if (cosine) s.norms.push_back(norm);
     }
+    return true;
 }
 
-void UniverseShard::replay(std::size_t id, const CandleColumns& bars) {
+bool UniverseShard::replay(std::size_t id, const CandleColumns& bars, Interrupt& interrupt) {
     Series& s = series_[id];
     s.set = std::move(*FeatureSet::build(spec_.features));
-    s.set.feed_many(bars, 0, nullptr);
+    if (!s.set.feed_many(bars, 0, nullptr, interrupt)) return false;
     s.needs_replay = false;
+    return true;
 }
 
 std::size_t UniverseShard::sums(std::uint64_t* limbs, std::uint64_t* specials, double* min, double* max) const {

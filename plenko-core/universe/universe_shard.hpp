@@ -89,11 +89,19 @@ public:
     bool stale() const { return stale_; }
 
     // Fits (or refits) several symbols, side by side on the worker pool.
-    void fit(std::span<const SymbolBars> inputs);
-    // Newer bars for one symbol, its indicators carrying on.
-    void append(std::size_t id, const CandleColumns& bars, const std::int64_t* ticks);
+    // False when `interrupt` stopped the indicators: nothing has changed.
+    // (Cutting the windows afterwards runs at memory speed and is not
+    // stopped part way.)
+    bool fit(std::span<const SymbolBars> inputs, Interrupt& interrupt = never_interrupted());
+    // Newer bars for one symbol, its indicators carrying on. False when
+    // `interrupt` stopped it: the symbol's windows are as before and its
+    // part-fed indicators need a replay of its history (needs_replay()).
+    bool append(std::size_t id, const CandleColumns& bars, const std::int64_t* ticks,
+                Interrupt& interrupt = never_interrupted());
     bool needs_replay(std::size_t id) const { return series_[id].needs_replay; }
-    void replay(std::size_t id, const CandleColumns& bars);
+    // Fresh indicators fed the symbol's history; false when `interrupt`
+    // stopped it (it still needs_replay()).
+    bool replay(std::size_t id, const CandleColumns& bars, Interrupt& interrupt = never_interrupted());
 
     // Round one of the universe statistics: per dimension the exact sum of
     // its values over every window (ExactSum limbs and specials, dim rows),

@@ -377,14 +377,25 @@ class UniverseIndex:
             if not by_shard:
                 return self
             only = sorted(by_shard)
-            runner.change_each("append", [(by_shard[i],) for i in only], only)
-            for i, info in zip(only, runner.call("info", only=only)):
-                for name, s in info["symbols"].items():
-                    self._symbols[name] = {**s, "shard": i}
-            self._kind = kind
-            if self._uses_stats():
-                self._stale = True
+            try:
+                runner.change_each("append", [(by_shard[i],) for i in only], only)
+            except BaseException:
+                # Interrupted part way (Ctrl-C): each symbol was appended
+                # whole or not at all; learn which, then let it propagate.
+                if not runner.distributed:
+                    self._learn_appended(runner, only, kind)
+                raise
+            self._learn_appended(runner, only, kind)
         return self
+
+    def _learn_appended(self, runner: LocalShards | DaskShards, only: list[int], kind: TimeKind | None) -> None:
+        for i, info in zip(only, runner.call("info", only=only)):
+            for name, s in info["symbols"].items():
+                self._symbols[name] = {**s, "shard": i}
+        if self._kind is None:
+            self._kind = kind
+        if self._uses_stats():
+            self._stale = True
 
     # ---- labels --------------------------------------------------------------------
 
