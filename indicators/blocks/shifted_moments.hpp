@@ -16,8 +16,10 @@
 // by any family that needs a rolling mean and variance with this exact
 // rounding behaviour.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "indicators/blocks/ring_window.hpp"
 
@@ -217,5 +219,33 @@ private:
     std::size_t since_recentre_ = 0;
     std::size_t run_ = 0;  // equal values ending at the newest, at most n
 };
+
+// Bars [i, count) of a batch run of a window's variance, the window already
+// full: the running sums in one pass (a chain of dependent additions), then
+// finish(variance) of a stretch of bars in another, in vector lanes; the
+// moments carry on afterwards as if each bar had been pushed.
+template <class Finish>
+inline void steady_variance_run(ShiftedMoments<2>& moments, const double* x, std::size_t i, std::size_t count,
+                                double* value, std::uint8_t* has, Finish finish) {
+    typename ShiftedMoments<2>::Steady m = moments.steady();
+    const double nf = m.nf;
+    constexpr std::size_t kStretch = 256;
+    double s1[kStretch];
+    double s2[kStretch];
+    while (i < count) {
+        const std::size_t size = std::min(kStretch, count - i);
+        for (std::size_t j = 0; j < size; ++j) {
+            m.push(x[i + j]);
+            s1[j] = m.flat_s1();
+            s2[j] = m.flat_s2();
+        }
+        for (std::size_t j = 0; j < size; ++j) {
+            value[i + j] = finish(ShiftedMoments<2>::flat_variance(s1[j], s2[j], nf));
+            has[i + j] = 1;
+        }
+        i += size;
+    }
+    moments.resume(m);
+}
 
 }  // namespace plenko

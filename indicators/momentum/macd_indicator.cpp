@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "indicators/blocks/exponential_average.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/checked.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
@@ -35,6 +37,31 @@ public:
         const MacdValues& v = lines_.values();
         out_ = {v.macd, v.signal, v.histogram};
         return out_[0];
+    }
+    void update_run(const double* close, std::size_t count, const RunOutput& out) {
+        std::size_t i = warm_up(
+            count, [&] { return lines_.steady(); },
+            [&](std::size_t k) {
+                const std::optional<double> r = update(close[k]);
+                write_result(out.value, out.has, k, r);
+                for (std::size_t f = 0; f < 3; ++f) out.fields[f][k] = r ? out_[f] : NAN;
+            });
+        double* const value = out.value;
+        std::uint8_t* const has = out.has;
+        double* const macd = out.fields[0];
+        double* const signal = out.fields[1];
+        double* const histogram = out.fields[2];
+        lines_.steady_run(close, i, count, [&](std::size_t k, double m, double s, double h) {
+            value[k] = m;
+            has[k] = 1;
+            macd[k] = m;
+            signal[k] = s;
+            histogram[k] = h;
+        });
+        if (i < count) {
+            const MacdValues& v = lines_.values();
+            out_ = {v.macd, v.signal, v.histogram};
+        }
     }
     std::size_t warmup_period() const { return warmup_; }
     std::span<const double> field_values() const { return out_; }

@@ -33,35 +33,13 @@ inline std::optional<double> Variance::update(double close) {
     return moments_.variance();
 }
 
-// Once the window is full: the running sums in one pass (a chain of
-// dependent additions), then the divisions and the clamp of a stretch of
-// bars in another, in vector lanes.
+// The steady part runs in the window's shared batch loop.
 inline void Variance::update_run(const double* close, std::size_t count, const RunOutput& out) {
     std::size_t i = warm_up(
         count, [&] { return moments_.full(); },
         [&](std::size_t k) { write_result(out.value, out.has, k, update(close[k])); });
     if (i == count) return;
-    double* const value = out.value;
-    std::uint8_t* const has = out.has;
-    ShiftedMoments<2>::Steady m = moments_.steady();
-    const double nf = m.nf;
-    constexpr std::size_t kStretch = 256;
-    double s1[kStretch];
-    double s2[kStretch];
-    while (i < count) {
-        const std::size_t size = std::min(kStretch, count - i);
-        for (std::size_t j = 0; j < size; ++j) {
-            m.push(close[i + j]);
-            s1[j] = m.flat_s1();
-            s2[j] = m.flat_s2();
-        }
-        for (std::size_t j = 0; j < size; ++j) {
-            value[i + j] = ShiftedMoments<2>::flat_variance(s1[j], s2[j], nf);
-            has[i + j] = 1;
-        }
-        i += size;
-    }
-    moments_.resume(m);
+    steady_variance_run(moments_, close, i, count, out.value, out.has, [](double v) { return v; });
 }
 
 Variance::Variance(std::size_t n) : moments_(n) {}

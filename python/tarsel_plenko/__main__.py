@@ -25,6 +25,7 @@ from importlib import resources
 from pathlib import Path
 from typing import Any
 
+from ._cli_args import positive
 from ._cli_history import UNIT_NAMES, HistoryError, date_text, iso_text, read_history
 
 PROG = "tarsel-plenko"
@@ -127,16 +128,6 @@ def build_parser() -> Parser:
         child = sub.add_parser(name, help=summary, description=MATCH_HELP if name == "match" else summary)
         add_arguments(child)
     return p
-
-
-def positive(text: str) -> int:
-    try:
-        n = int(text)
-    except ValueError:
-        raise argparse.ArgumentTypeError(f"not an integer: {text!r}") from None
-    if n < 1:
-        raise argparse.ArgumentTypeError(f"must be at least 1: {text}")
-    return n
 
 
 def feature_list(text: str) -> list:

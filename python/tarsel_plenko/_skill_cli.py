@@ -14,6 +14,7 @@ from importlib import resources
 from pathlib import Path
 from typing import Any
 
+from ._cli_args import positive, whole
 from ._cli_history import UNIT_NAMES, HistoryError, read_history
 
 DEFAULT_FEATURES: list[Any] = ["close", ["Sma", [10]]]
@@ -23,28 +24,8 @@ class EvaluateError(Exception):
     """A problem with the user's input, reported as one line."""
 
 
-def _positive(text: str) -> int:
-    try:
-        n = int(text)
-    except ValueError:
-        raise argparse.ArgumentTypeError(f"not an integer: {text!r}") from None
-    if n < 1:
-        raise argparse.ArgumentTypeError(f"must be at least 1: {text}")
-    return n
-
-
-def _whole(text: str) -> int:
-    try:
-        n = int(text)
-    except ValueError:
-        raise argparse.ArgumentTypeError(f"not an integer: {text!r}") from None
-    if n < 0:
-        raise argparse.ArgumentTypeError(f"must be at least 0: {text}")
-    return n
-
-
 def _horizons(text: str) -> tuple[int, ...]:
-    return tuple(_positive(part.strip()) for part in text.split(",") if part.strip())
+    return tuple(positive(part.strip()) for part in text.split(",") if part.strip())
 
 
 def _features(text: str) -> list[Any]:
@@ -74,17 +55,17 @@ def add_arguments(p: argparse.ArgumentParser) -> None:
                    help="the unit of epoch-number times (default: decided once per file by magnitude, as for match)")
     p.add_argument("--features", type=_features, default=DEFAULT_FEATURES, metavar="JSON",
                    help='features as AnalogIndex takes them, e.g. \'["close", ["Sma", [10]]]\' (the default)')
-    p.add_argument("--window", type=_positive, default=20, help="bars per window (default 20)")
+    p.add_argument("--window", type=positive, default=20, help="bars per window (default 20)")
     p.add_argument("--normalize", choices=["window", "none"], default="window", help="default window")
     p.add_argument("--metric", choices=["cosine", "euclid", "dtw"], default="cosine", help="default cosine")
-    p.add_argument("--k", type=_positive, default=20, help="analogs per forecast (default 20)")
+    p.add_argument("--k", type=positive, default=20, help="analogs per forecast (default 20)")
     p.add_argument("--horizons", type=_horizons, default=(5, 10, 20), metavar="H,H,...",
                    help="bars ahead (default 5,10,20)")
-    p.add_argument("--step", type=_positive, default=1, help="bars between evaluation times (default 1)")
+    p.add_argument("--step", type=positive, default=1, help="bars between evaluation times (default 1)")
     p.add_argument("--start", metavar="TIME",
                    help="first evaluation time (default: the first bar with 50·k eligible windows)")
-    p.add_argument("--seed", type=_whole, default=0, help="seed of the random baseline and the bootstrap")
-    p.add_argument("--boot", type=_whole, default=1000, help="bootstrap replicates (default 1000)")
+    p.add_argument("--seed", type=whole, default=0, help="seed of the random baseline and the bootstrap")
+    p.add_argument("--boot", type=whole, default=1000, help="bootstrap replicates (default 1000)")
     p.add_argument("--scores", metavar="FILE", help="also write every score (report.to_frame()) as CSV to FILE")
     p.add_argument("--plot", metavar="FILE",
                    help="also draw calibration, following the call and the score table to FILE (PNG, SVG, PDF "

@@ -247,7 +247,8 @@ ACROSS_BLOCKS = [
     ("Sma", [20]), ("Ema", [20]), ("Wma", [20]), ("Trima", [20]), ("T3", [5, 0.7]), ("Dema", [20]),
     ("StdDev", [20]), ("Variance", [20]), ("LinearRegression", [14]), ("BollingerBands", [20, 2]),
     ("Atr", [14]), ("Natr", [14]), ("TrueRange", []), ("MidPrice", [14]), ("MidPoint", [14]),
-    ("MidPoint", [300]), ("Sma", [1]), ("Kama", [10, 2, 30]), ("Vwma", [20]),
+    ("MidPoint", [300]), ("Sma", [1]), ("Kama", [10, 2, 30]), ("Vwma", [20]), ("MacdIndicator", [12, 26, 9]),
+    ("MacdIndicator", [2, 3, 2]),
 ]
 
 

@@ -6,6 +6,8 @@
 // ZeroLagMacd and ElderImpulse; the averages are exponential cores, the
 // fixed-factor ones of MacdFix or zero-lag ones.
 
+#include <cmath>
+#include <cstddef>
 #include <optional>
 #include <utility>
 
@@ -38,6 +40,42 @@ public:
     }
 
     const MacdValues& values() const { return values_; }
+
+    // Exponential cores (value = fma(alpha, x, beta * value) once seeded):
+    // whether update() now yields on every input.
+    bool steady() const requires requires(const Signal& a) { a.alpha(); }
+    {
+        return signal_.ready();  // the signal is fed only once both averages are
+    }
+
+    // update() over x[i .. count) once steady(), each bar's lines handed to
+    // emit(k, macd, signal, histogram); the same operations in the same
+    // order, with the three averages' values kept in registers.
+    template <class Emit>
+    requires requires(const Fast& f, const Slow& s, const Signal& g) {
+        f.alpha();
+        s.alpha();
+        g.alpha();
+    }
+    void steady_run(const double* x, std::size_t i, std::size_t count, Emit emit) {
+        if (i == count) return;
+        const double af = fast_.alpha(), bf = fast_.beta();
+        const double as = slow_.alpha(), bs = slow_.beta();
+        const double ag = signal_.alpha(), bg = signal_.beta();
+        double f = fast_.value(), s = slow_.value(), g = signal_.value();
+        double macd = 0.0;
+        for (; i < count; ++i) {
+            f = std::fma(af, x[i], bf * f);
+            s = std::fma(as, x[i], bs * s);
+            macd = f - s;
+            g = std::fma(ag, macd, bg * g);
+            emit(i, macd, g, macd - g);
+        }
+        fast_.resume(f);
+        slow_.resume(s);
+        signal_.resume(g);
+        values_ = {macd, g, macd - g};
+    }
 
 private:
     Fast fast_;
