@@ -1,10 +1,13 @@
 #include "indicators/blocks/window_midpoints.hpp"
 
+#include "indicators/blocks/double_lanes.hpp"
 #include "indicators/blocks/midpoint.hpp"
 
 namespace plenko {
 
 namespace {
+
+using namespace lanes_of_doubles;
 
 // The window ending at highs[i] (and lows[i]) scanned as the rules scan it.
 double scanned_midpoint(const double* highs, const double* lows, std::size_t n, std::size_t i) {
@@ -16,25 +19,6 @@ double scanned_midpoint(const double* highs, const double* lows, std::size_t n, 
         if (lows[k] < low) low = lows[k];
     }
     return safe_midpoint(high, low);
-}
-
-template <std::size_t L>
-struct Lanes {
-    typedef double Values __attribute__((vector_size(8 * L)));
-    typedef long long Mask __attribute__((vector_size(8 * L)));
-};
-
-// Vectors pass by reference only: a function taking or returning a 256-bit
-// vector by value would change its calling convention between the builds
-// with and without AVX.
-template <class V>
-[[gnu::always_inline]] inline void load(V& v, const double* p) {
-    __builtin_memcpy(&v, p, sizeof v);
-}
-
-template <class V>
-[[gnu::always_inline]] inline void splat(V& v, double x) {
-    for (std::size_t l = 0; l < sizeof v / sizeof x; ++l) v[l] = x;
 }
 
 // L windows per step: lane l holds the window ending at i + l. Two
@@ -106,10 +90,6 @@ template <std::size_t L>
     midpoints<4>(highs, lows, n, begin, end, out);
 }
 
-bool has_avx() {
-    static const bool avx = __builtin_cpu_supports("avx");
-    return avx;
-}
 #endif
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/candle.hpp"
 #include "indicators/core/checked.hpp"
 #include "indicators/core/expected.hpp"
@@ -37,6 +39,33 @@ public:
         if (!d.has) return std::nullopt;
         out_ = {k, d.value};
         return out_[0];
+    }
+    void update_run(const CandleRun& bars, std::size_t count, const RunOutput& out) {
+        double* const value = out.value;
+        std::uint8_t* const has = out.has;
+        double* const k_out = out.fields[0];
+        double* const d_out = out.fields[1];
+        run_with_range(
+            range_, bars, count,
+            [&](std::size_t j) {
+                const std::optional<double> r = update(Candle{0, 0.0, bars.high[j], bars.low[j], bars.close[j], 0.0});
+                write_result(value, has, j, r);
+                k_out[j] = r ? out_[0] : NAN;
+                d_out[j] = r ? out_[1] : NAN;
+            },
+            [&](std::size_t j, double highest, double lowest) {
+                const double k = raw_stochastic(bars.close[j], highest, lowest);
+                const Maybe d = average_.update(k);
+                if (!d.has) {
+                    value[j] = k_out[j] = d_out[j] = NAN;
+                    has[j] = 0;
+                    return;
+                }
+                out_ = {k, d.value};
+                value[j] = k_out[j] = k;
+                d_out[j] = d.value;
+                has[j] = 1;
+            });
     }
     std::size_t warmup_period() const { return sat_sub(sat_add(range_.length(), average_.length()), 1); }
     std::span<const double> field_values() const { return out_; }

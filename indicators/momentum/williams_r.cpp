@@ -1,9 +1,11 @@
 // WilliamsR: Williams %R, −100·(HH − close)/(HH − LL) over the last n candles; −50 when HH = LL.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/candle.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
@@ -22,14 +24,29 @@ public:
     std::optional<double> update(const Candle& c) {
         range_.push(c);
         if (!range_.full()) return std::nullopt;
-        const double highest = range_.highest();
-        const double lowest = range_.lowest();
-        if (highest == lowest) return -50.0;
-        return -100.0 * (highest - c.close) / (highest - lowest);
+        return percent_r(c.close, range_.highest(), range_.lowest());
+    }
+    void update_run(const CandleRun& bars, std::size_t count, const RunOutput& out) {
+        double* const value = out.value;
+        std::uint8_t* const has = out.has;
+        run_with_range(
+            range_, bars, count,
+            [&](std::size_t j) {
+                write_result(value, has, j, update(Candle{0, 0.0, bars.high[j], bars.low[j], bars.close[j], 0.0}));
+            },
+            [&](std::size_t j, double highest, double lowest) {
+                value[j] = percent_r(bars.close[j], highest, lowest);
+                has[j] = 1;
+            });
     }
     std::size_t warmup_period() const { return range_.length(); }
 
 private:
+    static double percent_r(double close, double highest, double lowest) {
+        if (highest == lowest) return -50.0;
+        return -100.0 * (highest - close) / (highest - lowest);
+    }
+
     explicit WilliamsR(std::size_t n) : range_(n) {}
     CandleRange range_;
 };

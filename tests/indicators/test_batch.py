@@ -248,7 +248,8 @@ ACROSS_BLOCKS = [
     ("StdDev", [20]), ("Variance", [20]), ("LinearRegression", [14]), ("BollingerBands", [20, 2]),
     ("Atr", [14]), ("Natr", [14]), ("TrueRange", []), ("MidPrice", [14]), ("MidPoint", [14]),
     ("MidPoint", [300]), ("Sma", [1]), ("Kama", [10, 2, 30]), ("Vwma", [20]), ("MacdIndicator", [12, 26, 9]),
-    ("MacdIndicator", [2, 3, 2]),
+    ("MacdIndicator", [2, 3, 2]), ("Stochastic", [14, 3]), ("Stochastic", [1, 1]), ("Stochastic", [64, 5]),
+    ("Stochastic", [65, 3]), ("WilliamsR", [14]), ("WilliamsR", [2]), ("WilliamsR", [300]),
 ]
 
 
@@ -260,6 +261,25 @@ def test_batch_equals_streaming_across_blocks(name, params):
     d = indicators.describe(name)
     out = indicators.compute(name, params, data)
     assert_same(out, streamed(name, params, data, close_only=False), d["fields"])
+
+
+@pytest.mark.parametrize("name, params", [("Stochastic", [5, 2]), ("WilliamsR", [4]), ("MidPrice", [3]),
+                                          ("MidPoint", [3]), ("Stochastic", [1, 1])])
+def test_window_scans_keep_the_signed_zeros_of_streaming(name, params):
+    # Among equal extremes +0.0 and -0.0 differ in bits, and the members
+    # differ in which one holds a window's extreme (the oldest or the
+    # newest): the batch loops that scan windows in vector lanes must agree
+    # with the bar-by-bar update on every such window.
+    rng = np.random.default_rng(11)
+    n = 4000
+    low = rng.choice([-1.0, -0.0, 0.0], n)
+    high = rng.choice([-0.0, 0.0, 1.0], n)
+    close = np.where(rng.random(n) < 0.5, low, high)
+    data = {"time": np.arange(n, dtype=np.int64) * 60_000, "open": close.copy(), "high": high, "low": low,
+            "close": close, "volume": np.ones(n)}
+    out = indicators.compute(name, params, data)
+    assert out["has_value"].sum() > n // 2
+    assert_same(out, streamed(name, params, data, close_only=False), indicators.describe(name)["fields"])
 
 
 def test_the_history_exercises_both_outcomes(history):

@@ -49,6 +49,17 @@ public:
     double best() const { return best_; }
     std::size_t length() const { return n_; }
 
+    // As if the values had been pushed one by one, after a batch loop that
+    // found the window's extremes itself: `last` the last n values, oldest
+    // first; `pushed` the number of values pushed in all.
+    void refill(const double* last, std::uint64_t pushed) {
+        values_.assign(last, last + n_);
+        slot_ = 0;
+        const Held h = rescan(values_.data(), n_, 0, pushed - n_);
+        best_ = h.best;
+        holder_ = h.holder;
+    }
+
 private:
     struct Held {
         double best;
@@ -94,6 +105,14 @@ public:
         highs_.push(high, seq_);
         lows_.push(low, seq_);
         ++seq_;
+    }
+
+    // After a batch loop: `count` more highs and lows were taken (at least
+    // n), the last n of them from `highs` and `lows`, oldest first.
+    void refill(const double* highs, const double* lows, std::uint64_t count) {
+        seq_ += count;
+        highs_.refill(highs, seq_);
+        lows_.refill(lows, seq_);
     }
 
     bool full() const { return seq_ >= highs_.length(); }

@@ -1,0 +1,97 @@
+#include "indicators/blocks/window_extremes_scan.hpp"
+
+#include "indicators/blocks/double_lanes.hpp"
+
+namespace plenko {
+
+namespace {
+
+using namespace lanes_of_doubles;
+
+// The window ending at i scanned from its oldest value, a later equal value
+// taking over (the newest of equal values holds the extreme).
+void scanned_extremes(const double* highs, const double* lows, std::size_t n, std::size_t i, double& high,
+                      double& low) {
+    const std::size_t first = i + 1 - n;
+    high = highs[first];
+    low = lows[first];
+    for (std::size_t k = first + 1; k <= i; ++k) {
+        if (highs[k] >= high) high = highs[k];
+        if (lows[k] <= low) low = lows[k];
+    }
+}
+
+// L windows per step: lane l holds the window ending at i + l; two
+// accumulators each halve the chain of dependent maxima.
+template <std::size_t L>
+[[gnu::always_inline]] inline void extremes(const double* highs, const double* lows, std::size_t n, std::size_t begin,
+                                            std::size_t end, double* highest, double* lowest) {
+    using V = typename Lanes<L>::Values;
+    using M = typename Lanes<L>::Mask;
+    V zero;
+    splat(zero, 0.0);
+    std::size_t i = begin;
+    for (; i + L <= end; i += L) {
+        const double* const h = highs + (i + 1 - n);
+        const double* const l = lows + (i + 1 - n);
+        V hi0, lo0;
+        load(hi0, h);
+        load(lo0, l);
+        V hi1 = hi0;
+        V lo1 = lo0;
+        std::size_t k = 1;
+        for (; k + 2 <= n; k += 2) {
+            V h0, l0, h1, l1;
+            load(h0, h + k);
+            load(l0, l + k);
+            load(h1, h + k + 1);
+            load(l1, l + k + 1);
+            hi0 = h0 > hi0 ? h0 : hi0;
+            lo0 = l0 < lo0 ? l0 : lo0;
+            hi1 = h1 > hi1 ? h1 : hi1;
+            lo1 = l1 < lo1 ? l1 : lo1;
+        }
+        if (k < n) {
+            V h0, l0;
+            load(h0, h + k);
+            load(l0, l + k);
+            hi0 = h0 > hi0 ? h0 : hi0;
+            lo0 = l0 < lo0 ? l0 : lo0;
+        }
+        const V hi = hi1 > hi0 ? hi1 : hi0;
+        const V lo = lo1 < lo0 ? lo1 : lo0;
+        __builtin_memcpy(highest + i, &hi, sizeof hi);
+        __builtin_memcpy(lowest + i, &lo, sizeof lo);
+        const M zeros = (hi == zero) | (lo == zero);
+        long long any = 0;
+        for (std::size_t q = 0; q < L; ++q) any |= zeros[q];
+        if (any != 0) [[unlikely]] {
+            for (std::size_t q = 0; q < L; ++q) {
+                if (zeros[q] != 0) scanned_extremes(highs, lows, n, i + q, highest[i + q], lowest[i + q]);
+            }
+        }
+    }
+    for (; i < end; ++i) scanned_extremes(highs, lows, n, i, highest[i], lowest[i]);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+[[gnu::target("avx")]] void extremes_avx(const double* highs, const double* lows, std::size_t n, std::size_t begin,
+                                         std::size_t end, double* highest, double* lowest) {
+    extremes<4>(highs, lows, n, begin, end, highest, lowest);
+}
+#endif
+
+}  // namespace
+
+void scanned_window_extremes(const double* highs, const double* lows, std::size_t n, std::size_t begin, std::size_t end,
+                             double* highest, double* lowest) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (has_avx()) {
+        extremes_avx(highs, lows, n, begin, end, highest, lowest);
+        return;
+    }
+#endif
+    extremes<2>(highs, lows, n, begin, end, highest, lowest);
+}
+
+}  // namespace plenko
