@@ -74,7 +74,83 @@ template <std::size_t L>
     for (; i < end; ++i) scanned_extremes(highs, lows, n, i, highest[i], lowest[i]);
 }
 
+// The window ending at i scanned from its oldest value, a later equal value
+// taking over.
+void scanned_positions(const double* highs, const double* lows, std::size_t n, std::size_t i, double& max_at,
+                       double& min_at) {
+    const std::size_t first = i + 1 - n;
+    double high = highs[first];
+    double low = lows[first];
+    std::size_t hi_at = 0, lo_at = 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if (highs[first + k] >= high) {
+            high = highs[first + k];
+            hi_at = k;
+        }
+        if (lows[first + k] <= low) {
+            low = lows[first + k];
+            lo_at = k;
+        }
+    }
+    max_at = static_cast<double>(hi_at);
+    min_at = static_cast<double>(lo_at);
+}
+
+// G groups of L windows per step, lane l of group g the window ending at
+// i + g·L + l; positions travel as doubles (exact small integers) beside
+// the values. Each window is one chain of dependent compares and blends:
+// the groups keep several chains in flight.
+template <std::size_t L>
+[[gnu::always_inline]] inline void positions(const double* highs, const double* lows, std::size_t n, std::size_t begin,
+                                             std::size_t end, double* max_at, double* min_at) {
+    using V = typename Lanes<L>::Values;
+    constexpr std::size_t G = 3;
+    V one;
+    splat(one, 1.0);
+    std::size_t i = begin;
+    for (; i + G * L <= end; i += G * L) {
+        const double* const h = highs + (i + 1 - n);
+        const double* const l = lows + (i + 1 - n);
+        V hi[G], lo[G], hi_at[G] = {}, lo_at[G] = {};
+        for (std::size_t g = 0; g < G; ++g) {
+            load(hi[g], h + g * L);
+            load(lo[g], l + g * L);
+        }
+        V at = {};
+        for (std::size_t k = 1; k < n; ++k) {
+            at += one;
+            for (std::size_t g = 0; g < G; ++g) {
+                V h0, l0;
+                load(h0, h + k + g * L);
+                load(l0, l + k + g * L);
+                const auto hi_take = h0 >= hi[g];
+                const auto lo_take = l0 <= lo[g];
+                // Which of equal values is kept does not matter here.
+                hi[g] = h0 > hi[g] ? h0 : hi[g];
+                lo[g] = l0 < lo[g] ? l0 : lo[g];
+                hi_at[g] = hi_take ? at : hi_at[g];
+                lo_at[g] = lo_take ? at : lo_at[g];
+            }
+        }
+        for (std::size_t g = 0; g < G; ++g) {
+            __builtin_memcpy(max_at + i + g * L, &hi_at[g], sizeof hi_at[g]);
+            __builtin_memcpy(min_at + i + g * L, &lo_at[g], sizeof lo_at[g]);
+        }
+    }
+    for (; i < end; ++i) scanned_positions(highs, lows, n, i, max_at[i], min_at[i]);
+}
+
 #if defined(__GNUC__) && defined(__x86_64__)
+[[gnu::target("avx")]] void positions_avx(const double* highs, const double* lows, std::size_t n, std::size_t begin,
+                                          std::size_t end, double* max_at, double* min_at) {
+    positions<4>(highs, lows, n, begin, end, max_at, min_at);
+}
+
+[[gnu::target("avx512f")]] void positions_avx512(const double* highs, const double* lows, std::size_t n,
+                                                 std::size_t begin, std::size_t end, double* max_at, double* min_at) {
+    positions<8>(highs, lows, n, begin, end, max_at, min_at);
+}
+
 [[gnu::target("avx")]] void extremes_avx(const double* highs, const double* lows, std::size_t n, std::size_t begin,
                                          std::size_t end, double* highest, double* lowest) {
     extremes<4>(highs, lows, n, begin, end, highest, lowest);
@@ -92,6 +168,22 @@ void scanned_window_extremes(const double* highs, const double* lows, std::size_
     }
 #endif
     extremes<2>(highs, lows, n, begin, end, highest, lowest);
+}
+
+void scanned_window_extreme_positions(const double* highs, const double* lows, std::size_t n, std::size_t begin,
+                                      std::size_t end, double* max_at, double* min_at) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    if (avx512) {
+        positions_avx512(highs, lows, n, begin, end, max_at, min_at);
+        return;
+    }
+    if (has_avx()) {
+        positions_avx(highs, lows, n, begin, end, max_at, min_at);
+        return;
+    }
+#endif
+    positions<2>(highs, lows, n, begin, end, max_at, min_at);
 }
 
 }  // namespace plenko

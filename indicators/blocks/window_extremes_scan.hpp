@@ -23,4 +23,11 @@ inline constexpr std::size_t kMostScannedWindow = 64;
 void scanned_window_extremes(const double* highs, const double* lows, std::size_t n, std::size_t begin, std::size_t end,
                              double* highest, double* lowest);
 
+// max_at[i] and min_at[i]: where in the window of n values ending at i
+// (0 = its oldest) the largest of highs and the smallest of lows sit, the
+// newest of equal values winning (so +0.0 and −0.0 need no second look),
+// for i in [begin, end); begin >= n − 1, all values finite.
+void scanned_window_extreme_positions(const double* highs, const double* lows, std::size_t n, std::size_t begin,
+                                      std::size_t end, double* max_at, double* min_at);
+
 }  // namespace plenko

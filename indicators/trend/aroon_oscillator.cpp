@@ -1,9 +1,11 @@
 // AroonOscillator: Aroon up − Aroon down over the last n + 1 candles.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/candle.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
@@ -24,6 +26,19 @@ public:
         if (!aroon_.update(c)) return std::nullopt;
         const auto lines = aroon_.field_values();
         return lines[0] - lines[1];
+    }
+    void update_run(const CandleRun& bars, std::size_t count, const RunOutput& out) {
+        double* const value = out.value;
+        std::uint8_t* const has = out.has;
+        aroon_.run(
+            bars, count,
+            [&](std::size_t j) {
+                write_result(value, has, j, update(Candle{0, 0.0, bars.high[j], bars.low[j], 0.0, 0.0}));
+            },
+            [&](std::size_t j, double up, double down) {
+                value[j] = up - down;
+                has[j] = 1;
+            });
     }
     std::size_t warmup_period() const { return aroon_.warmup_period(); }
 

@@ -249,7 +249,8 @@ ACROSS_BLOCKS = [
     ("Atr", [14]), ("Natr", [14]), ("TrueRange", []), ("MidPrice", [14]), ("MidPoint", [14]),
     ("MidPoint", [300]), ("Sma", [1]), ("Kama", [10, 2, 30]), ("Vwma", [20]), ("MacdIndicator", [12, 26, 9]),
     ("MacdIndicator", [2, 3, 2]), ("Stochastic", [14, 3]), ("Stochastic", [1, 1]), ("Stochastic", [64, 5]),
-    ("Stochastic", [65, 3]), ("WilliamsR", [14]), ("WilliamsR", [2]), ("WilliamsR", [300]),
+    ("Stochastic", [65, 3]), ("WilliamsR", [14]), ("WilliamsR", [2]), ("WilliamsR", [300]), ("Aroon", [14]),
+    ("Aroon", [1]), ("Aroon", [63]), ("Aroon", [64]), ("AroonOscillator", [14]), ("AroonOscillator", [25]),
 ]
 
 
@@ -264,7 +265,8 @@ def test_batch_equals_streaming_across_blocks(name, params):
 
 
 @pytest.mark.parametrize("name, params", [("Stochastic", [5, 2]), ("WilliamsR", [4]), ("MidPrice", [3]),
-                                          ("MidPoint", [3]), ("Stochastic", [1, 1])])
+                                          ("MidPoint", [3]), ("Stochastic", [1, 1]), ("Aroon", [4]),
+                                          ("AroonOscillator", [3])])
 def test_window_scans_keep_the_signed_zeros_of_streaming(name, params):
     # Among equal extremes +0.0 and -0.0 differ in bits, and the members
     # differ in which one holds a window's extreme (the oldest or the

@@ -81,6 +81,15 @@ public:
     }
 
     std::size_t length() const { return n_; }
+    std::uint64_t pushed() const { return pushed_; }
+    // For a batch loop that found the windows' extremes itself: carries on as
+    // if `pushed` (a multiple of n) pairs had been pushed so far, the pairs
+    // from there on still to be pushed (at least the rest of that block and
+    // the next, whose windows read it).
+    void restart_block(std::uint64_t pushed) {
+        pushed_ = pushed;
+        pos_ = 0;
+    }
     // True once n pairs have been pushed.
     bool full() const { return pushed_ >= n_; }
     // The largest number among the last n values pushed to the maximum side
