@@ -28,6 +28,9 @@ public:
 
     bool ready() const { return seeded_; }
     double value() const { return value_; }
+    // The seeded update on a value kept by a batch loop, then handed back.
+    double next(double x, double value) const { return (x + n_minus_1_ * value) / nf_; }
+    void resume(double value) { value_ = value; }
     std::size_t length() const { return n_; }
 
 private:

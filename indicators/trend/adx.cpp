@@ -5,12 +5,14 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "indicators/blocks/wilder_smoothing.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/candle.hpp"
 #include "indicators/core/checked.hpp"
 #include "indicators/core/expected.hpp"
@@ -32,6 +34,31 @@ public:
         if (!adx) return std::nullopt;
         out_ = {dm_.plus_di(), dm_.minus_di(), *adx};
         return out_[0];
+    }
+    void update_run(const CandleRun& bars, std::size_t count, const RunOutput& out) {
+        double* const value = out.value;
+        std::uint8_t* const has = out.has;
+        double* const plus_di = out.fields[0];
+        double* const minus_di = out.fields[1];
+        double* const adx_out = out.fields[2];
+        const std::size_t i = warm_up(
+            count, [&] { return dm_.steady() && adx_.ready(); },
+            [&](std::size_t k) {
+                const std::optional<double> r = update(Candle{0, 0.0, bars.high[k], bars.low[k], bars.close[k], 0.0});
+                write_result(value, has, k, r);
+                for (std::size_t f = 0; f < 3; ++f) out.fields[f][k] = r ? out_[f] : NAN;
+            });
+        if (i == count) return;
+        double adx = adx_.value();
+        dm_.steady_run<true>(bars, i, count, [&](std::size_t k, const DirectionalReadings& r) {
+            adx = adx_.next(r.dx, adx);
+            value[k] = plus_di[k] = r.plus_di;
+            minus_di[k] = r.minus_di;
+            adx_out[k] = adx;
+            has[k] = 1;
+        });
+        adx_.resume(adx);
+        out_ = {dm_.plus_di(), dm_.minus_di(), adx};
     }
     std::size_t warmup_period() const { return sat_mul(2, dm_.length()); }
     std::span<const double> field_values() const { return out_; }

@@ -251,6 +251,8 @@ ACROSS_BLOCKS = [
     ("MacdIndicator", [2, 3, 2]), ("Stochastic", [14, 3]), ("Stochastic", [1, 1]), ("Stochastic", [64, 5]),
     ("Stochastic", [65, 3]), ("WilliamsR", [14]), ("WilliamsR", [2]), ("WilliamsR", [300]), ("Aroon", [14]),
     ("Aroon", [1]), ("Aroon", [63]), ("Aroon", [64]), ("AroonOscillator", [14]), ("AroonOscillator", [25]),
+    ("Adx", [14]), ("Adx", [1]), ("PlusDm", [14]), ("MinusDm", [3]), ("PlusDi", [14]), ("MinusDi", [2]),
+    ("Dx", [14]),
 ]
 
 

@@ -14,16 +14,23 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "indicators/blocks/true_range.hpp"
 #include "indicators/blocks/window_length.hpp"
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/candle.hpp"
 #include "indicators/core/checked.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
 
 namespace plenko {
+
+// The readings of one candle, as a batch loop hands them on.
+struct DirectionalReadings {
+    double plus_dm, minus_dm, plus_di, minus_di, dx;
+};
 
 class DirectionalMovement {
 public:
@@ -54,16 +61,48 @@ public:
             s_plus_ = s_plus_ - s_plus_ / nf_ + plus;
             s_minus_ = s_minus_ - s_minus_ / nf_ + minus;
         }
-        if (s_tr_ == 0.0) {
-            plus_di_ = 0.0;
-            minus_di_ = 0.0;
-        } else {
-            plus_di_ = 100.0 * s_plus_ / s_tr_;
-            minus_di_ = 100.0 * s_minus_ / s_tr_;
-        }
-        const double di_sum = plus_di_ + minus_di_;
-        dx_ = di_sum == 0.0 ? 0.0 : 100.0 * std::fabs(plus_di_ - minus_di_) / di_sum;
+        indexes(s_tr_, s_plus_, s_minus_, plus_di_, minus_di_, dx_);
         return true;
+    }
+
+    // Whether every later candle completes the sums (update() returns true).
+    bool steady() const { return has_previous_ && summed_ >= n_; }
+
+    // update() over candles [i, count) of a run once steady(), each one's
+    // readings handed to emit(k, readings): the same operations in the same
+    // order, the state kept in registers meanwhile. The indexes (+DI, −DI,
+    // DX) only when `Indexes` (else those readings are 0): their divisions
+    // fill the divider while the three smoothed sums wait on theirs.
+    template <bool Indexes, class Emit>
+    void steady_run(const CandleRun& bars, std::size_t i, std::size_t count, Emit emit) {
+        if (i == count) return;
+        double ph = prev_high_, pl = prev_low_, pc = prev_close_;
+        double st = s_tr_, sp = s_plus_, sm = s_minus_;
+        const double nf = nf_;
+        for (; i < count; ++i) {
+            const double high = bars.high[i], low = bars.low[i];
+            const double up = high - ph;
+            const double down = pl - low;
+            const double plus = (up > down) & (up > 0.0) ? up : 0.0;
+            const double minus = (down > up) & (down > 0.0) ? down : 0.0;
+            const double tr = true_range(high, low, pc);
+            ph = high;
+            pl = low;
+            pc = bars.close[i];
+            st = st - st / nf + tr;
+            sp = sp - sp / nf + plus;
+            sm = sm - sm / nf + minus;
+            DirectionalReadings r{sp, sm, 0.0, 0.0, 0.0};
+            if constexpr (Indexes) indexes(st, sp, sm, r.plus_di, r.minus_di, r.dx);
+            emit(i, r);
+        }
+        prev_high_ = ph;
+        prev_low_ = pl;
+        prev_close_ = pc;
+        s_tr_ = st;
+        s_plus_ = sp;
+        s_minus_ = sm;
+        indexes(st, sp, sm, plus_di_, minus_di_, dx_);
     }
 
     std::size_t length() const { return n_; }
@@ -75,6 +114,20 @@ public:
     double dx() const { return dx_; }
 
 private:
+    // +DI, −DI and DX of the smoothed sums. The quotients are formed whether
+    // or not their divisor is 0 and then chosen (a select, not a branch, so
+    // that a batch loop runs it in vector lanes); a chosen one never had a
+    // zero divisor.
+    static void indexes(double tr, double plus, double minus, double& plus_di, double& minus_di, double& dx) {
+        const double p = 100.0 * plus / tr;
+        const double m = 100.0 * minus / tr;
+        plus_di = tr == 0.0 ? 0.0 : p;
+        minus_di = tr == 0.0 ? 0.0 : m;
+        const double di_sum = plus_di + minus_di;
+        const double d = 100.0 * std::fabs(plus_di - minus_di) / di_sum;
+        dx = di_sum == 0.0 ? 0.0 : d;
+    }
+
     void remember(const Candle& c) {
         prev_high_ = c.high;
         prev_low_ = c.low;
@@ -110,10 +163,31 @@ public:
         if (!dm_.update(c)) return std::nullopt;
         return (dm_.*Reading)();
     }
+    void update_run(const CandleRun& bars, std::size_t count, const RunOutput& out) {
+        double* const value = out.value;
+        std::uint8_t* const has = out.has;
+        const std::size_t i = warm_up(
+            count, [&] { return dm_.steady(); },
+            [&](std::size_t k) {
+                write_result(value, has, k, update(Candle{0, 0.0, bars.high[k], bars.low[k], bars.close[k], 0.0}));
+            });
+        constexpr bool indexes = Reading != &DirectionalMovement::plus_dm && Reading != &DirectionalMovement::minus_dm;
+        dm_.template steady_run<indexes>(bars, i, count, [&](std::size_t k, const DirectionalReadings& r) {
+            value[k] = pick(r);
+            has[k] = 1;
+        });
+    }
     std::size_t warmup_period() const { return sat_add(dm_.length(), 1); }
 
 private:
     explicit DirectionalReading(std::size_t n) : dm_(n) {}
+    static double pick(const DirectionalReadings& r) {
+        if constexpr (Reading == &DirectionalMovement::plus_dm) return r.plus_dm;
+        if constexpr (Reading == &DirectionalMovement::minus_dm) return r.minus_dm;
+        if constexpr (Reading == &DirectionalMovement::plus_di) return r.plus_di;
+        if constexpr (Reading == &DirectionalMovement::minus_di) return r.minus_di;
+        if constexpr (Reading == &DirectionalMovement::dx) return r.dx;
+    }
     DirectionalMovement dm_;
 };
 
