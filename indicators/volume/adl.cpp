@@ -2,9 +2,12 @@
 // MFM = ((close − low) − (high − close)) / (high − low) (0 without range);
 // yielded on every candle.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/candle.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
@@ -18,6 +21,16 @@ public:
     static Expected<Adl, IndicatorError> create() { return Adl{}; }
 
     std::optional<double> update(const Candle& c) { return line_.update(c); }
+    void update_run(const CandleRun& bars, std::size_t count, const RunOutput& out) {
+        if (bars.volume == nullptr) {  // no volume column: every term is 0
+            for (std::size_t i = 0; i < count; ++i)
+                write_result(out.value, out.has, i,
+                             update(Candle{0, 0.0, bars.high[i], bars.low[i], bars.close[i], 0.0}));
+            return;
+        }
+        line_.update_run(bars.high, bars.low, bars.close, bars.volume, count, out.value);
+        std::fill(out.has, out.has + count, std::uint8_t{1});
+    }
     std::size_t warmup_period() const { return 1; }
 
 private:

@@ -3,8 +3,10 @@
 // close fell; yielded on every candle, the first one (0) included.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
+#include "indicators/core/batch_run.hpp"
 #include "indicators/core/candle.hpp"
 #include "indicators/core/expected.hpp"
 #include "indicators/core/indicator_error.hpp"
@@ -27,6 +29,42 @@ public:
         previous_close_ = c.close;
         has_previous_ = true;
         return total_;
+    }
+    // The same totals without a branch on the direction of the close (it
+    // changes about every other candle): the total starts at +0.0 and so is
+    // never −0.0, adding ±0.0 to it leaves its bits as they were, and
+    // subtracting v is adding −v = v·(−1).
+    void update_run(const CandleRun& bars, std::size_t count, const RunOutput& out) {
+        double* const value = out.value;
+        std::uint8_t* const has = out.has;
+        const auto step = [&](std::size_t k) {
+            write_result(
+                value, has, k,
+                update(Candle{0, 0.0, 0.0, 0.0, bars.close[k], bars.volume != nullptr ? bars.volume[k] : 0.0}));
+        };
+        if (bars.volume == nullptr) {
+            warm_up(
+                count, [] { return false; }, step);
+            return;
+        }
+        std::size_t i = warm_up(
+            count, [&] { return has_previous_; }, step);
+        // Locals: a store to `has` (bytes may alias anything) would otherwise
+        // reload the column pointers on every candle.
+        const double* const closes = bars.close;
+        const double* const volumes = bars.volume;
+        double total = total_;
+        double previous = previous_close_;
+        for (; i < count; ++i) {
+            const double close = closes[i];
+            const double direction = static_cast<double>((close > previous) - (close < previous));
+            total = total + volumes[i] * direction;
+            previous = close;
+            value[i] = total;
+            has[i] = 1;
+        }
+        total_ = total;
+        previous_close_ = previous;
     }
     std::size_t warmup_period() const { return 1; }
 

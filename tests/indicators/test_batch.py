@@ -252,7 +252,7 @@ ACROSS_BLOCKS = [
     ("Stochastic", [65, 3]), ("WilliamsR", [14]), ("WilliamsR", [2]), ("WilliamsR", [300]), ("Aroon", [14]),
     ("Aroon", [1]), ("Aroon", [63]), ("Aroon", [64]), ("AroonOscillator", [14]), ("AroonOscillator", [25]),
     ("Adx", [14]), ("Adx", [1]), ("PlusDm", [14]), ("MinusDm", [3]), ("PlusDi", [14]), ("MinusDi", [2]),
-    ("Dx", [14]),
+    ("Dx", [14]), ("Obv", []), ("Adl", []),
 ]
 
 
@@ -268,12 +268,13 @@ def test_batch_equals_streaming_across_blocks(name, params):
 
 @pytest.mark.parametrize("name, params", [("Stochastic", [5, 2]), ("WilliamsR", [4]), ("MidPrice", [3]),
                                           ("MidPoint", [3]), ("Stochastic", [1, 1]), ("Aroon", [4]),
-                                          ("AroonOscillator", [3])])
+                                          ("AroonOscillator", [3]), ("Obv", []), ("Adl", [])])
 def test_window_scans_keep_the_signed_zeros_of_streaming(name, params):
     # Among equal extremes +0.0 and -0.0 differ in bits, and the members
     # differ in which one holds a window's extreme (the oldest or the
     # newest): the batch loops that scan windows in vector lanes must agree
-    # with the bar-by-bar update on every such window.
+    # with the bar-by-bar update on every such window. The running totals
+    # add terms of either zero without a branch, and flat candles at ±0.
     rng = np.random.default_rng(11)
     n = 4000
     low = rng.choice([-1.0, -0.0, 0.0], n)

@@ -3,6 +3,8 @@
 // the typical price, and the two cumulative lines other members smooth
 // (the accumulation/distribution line and Williams' A/D total).
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 
 #include "indicators/core/candle.hpp"
@@ -27,6 +29,32 @@ public:
     double update(const Candle& c) {
         total_ = total_ + c.volume * money_flow_multiplier(c);
         return total_;
+    }
+
+    // update() over the candles of a run (volume present), the totals into
+    // total[0 .. count): each stretch's terms first, in vector lanes, then
+    // the running sum in order. A candle without range (high = low, so its
+    // close is there too) has a numerator of ±0, divided by 1 instead: its
+    // term is ±0 and adding it leaves the total's bits as they were (the
+    // total starts at +0.0 and is never −0.0), as adding volume · 0 does.
+    void update_run(const double* high, const double* low, const double* close, const double* volume, std::size_t count,
+                    double* total) {
+        constexpr std::size_t kStretch = 256;
+        double term[kStretch];
+        double t = total_;
+        for (std::size_t i = 0; i < count; i += kStretch) {
+            const std::size_t size = std::min(kStretch, count - i);
+            for (std::size_t j = 0; j < size; ++j) {
+                const double range = high[i + j] - low[i + j];
+                const double divisor = range == 0.0 ? 1.0 : range;
+                term[j] = volume[i + j] * (((close[i + j] - low[i + j]) - (high[i + j] - close[i + j])) / divisor);
+            }
+            for (std::size_t j = 0; j < size; ++j) {
+                t = t + term[j];
+                total[i + j] = t;
+            }
+        }
+        total_ = t;
     }
 
 private:
