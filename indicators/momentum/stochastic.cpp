@@ -43,6 +43,7 @@ public:
     void update_run(const CandleRun& bars, std::size_t count, const RunOutput& out) {
         double* const value = out.value;
         std::uint8_t* const has = out.has;
+        const double* const closes = bars.close;  // a local: byte stores cannot move it
         double* const k_out = out.fields[0];
         double* const d_out = out.fields[1];
         run_with_range(
@@ -54,7 +55,7 @@ public:
                 d_out[j] = r ? out_[1] : NAN;
             },
             [&](std::size_t j, double highest, double lowest) {
-                const double k = raw_stochastic(bars.close[j], highest, lowest);
+                const double k = raw_stochastic(closes[j], highest, lowest);
                 const Maybe d = average_.update(k);
                 if (!d.has) {
                     value[j] = k_out[j] = d_out[j] = NAN;

@@ -29,13 +29,14 @@ public:
     void update_run(const CandleRun& bars, std::size_t count, const RunOutput& out) {
         double* const value = out.value;
         std::uint8_t* const has = out.has;
+        const double* const closes = bars.close;  // a local: byte stores cannot move it
         run_with_range(
             range_, bars, count,
             [&](std::size_t j) {
                 write_result(value, has, j, update(Candle{0, 0.0, bars.high[j], bars.low[j], bars.close[j], 0.0}));
             },
             [&](std::size_t j, double highest, double lowest) {
-                value[j] = percent_r(bars.close[j], highest, lowest);
+                value[j] = percent_r(closes[j], highest, lowest);
                 has[j] = 1;
             });
     }

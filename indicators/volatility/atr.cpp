@@ -30,8 +30,11 @@ public:
             });
         if (i == count) return;
         WilderAtr::Steady atr = core_.steady();
+        // Locals: a store to `has` (bytes may alias anything) would otherwise
+        // reload the column pointers on every candle.
+        const double *const highs = bars.high, *const lows = bars.low, *const closes = bars.close;
         for (; i < count; ++i) {
-            value[i] = atr.step(bars.high[i], bars.low[i], bars.close[i]);
+            value[i] = atr.step(highs[i], lows[i], closes[i]);
             has[i] = 1;
         }
         core_.resume(atr);

@@ -35,9 +35,12 @@ public:
             });
         if (i == count) return;
         WilderAtr::Steady atr = core_.steady();
+        // Locals: a store to `has` (bytes may alias anything) would otherwise
+        // reload the column pointers on every candle.
+        const double *const highs = bars.high, *const lows = bars.low, *const closes = bars.close;
         for (; i < count; ++i) {
-            const double c = bars.close[i];
-            const double a = atr.step(bars.high[i], bars.low[i], c);
+            const double c = closes[i];
+            const double a = atr.step(highs[i], lows[i], c);
             value[i] = c == 0.0 ? 0.0 : 100.0 * a / c;
             has[i] = 1;
         }

@@ -79,8 +79,11 @@ public:
         double ph = prev_high_, pl = prev_low_, pc = prev_close_;
         double st = s_tr_, sp = s_plus_, sm = s_minus_;
         const double nf = nf_;
+        // Locals: a store to a byte column (bytes may alias anything) would
+        // otherwise reload the column pointers on every candle.
+        const double *const highs = bars.high, *const lows = bars.low, *const closes = bars.close;
         for (; i < count; ++i) {
-            const double high = bars.high[i], low = bars.low[i];
+            const double high = highs[i], low = lows[i];
             const double up = high - ph;
             const double down = pl - low;
             const double plus = (up > down) & (up > 0.0) ? up : 0.0;
@@ -88,7 +91,7 @@ public:
             const double tr = true_range(high, low, pc);
             ph = high;
             pl = low;
-            pc = bars.close[i];
+            pc = closes[i];
             st = st - st / nf + tr;
             sp = sp - sp / nf + plus;
             sm = sm - sm / nf + minus;
