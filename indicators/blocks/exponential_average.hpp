@@ -2,6 +2,7 @@
 // Exponential moving average of length n, seeded with the plain mean of the
 // first n values; afterwards value = fma(alpha, x, beta * value).
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,10 +37,10 @@ public:
         double v = value_;
         const double a = alpha_;
         const double b = beta_;
+        std::fill(has + i, has + count, std::uint8_t{1});  // apart: a byte store may alias the loop's state
         for (; i < count; ++i) {
             v = std::fma(a, x[i], b * v);
             value[i] = v;
-            has[i] = 1;
         }
         value_ = v;
     }

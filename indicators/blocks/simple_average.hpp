@@ -74,10 +74,10 @@ public:
             count, [&] { return ring_.full(); }, [&](std::size_t k) { write_result(value, has, k, update(x[k])); });
         if (i == count) return;
         Steady s = steady();
-        for (; i < count; ++i) {
-            value[i] = s.step(x[i]) / s.nf;
-            has[i] = 1;
-        }
+        // The has-value bytes apart: a byte store may alias the ring's
+        // cursor, which the loop would then reload on every value.
+        std::fill(has + i, has + count, std::uint8_t{1});
+        for (; i < count; ++i) value[i] = s.step(x[i]) / s.nf;
         resume(s);
     }
 

@@ -6,6 +6,7 @@
 // first wrap) both are recomputed from the ring, so drift stays bounded.
 // Shared by Wma, Hma and other families.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -48,6 +49,7 @@ public:
         std::size_t wraps = wraps_;
         const double nf = nf_;
         const double divisor = divisor_;
+        std::fill(has + i, has + count, std::uint8_t{1});  // apart: a byte store may alias the loop's state
         for (; i < count; ++i) {
             const double xi = x[i];
             const double d = ring.exchange(xi);
@@ -68,7 +70,6 @@ public:
                 wraps = 0;
             }
             value[i] = numerator / divisor;
-            has[i] = 1;
         }
         ring_.commit(ring);
         numerator_ = numerator;

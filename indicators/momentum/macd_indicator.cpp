@@ -1,6 +1,7 @@
 // MacdIndicator: moving-average convergence/divergence, macd = EMA_fast − EMA_slow, signal = EMA_signal(macd),
 // histogram = macd − signal; nothing before the signal exists. The value is macd.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -51,9 +52,9 @@ public:
         double* const macd = out.fields[0];
         double* const signal = out.fields[1];
         double* const histogram = out.fields[2];
+        std::fill(has + i, has + count, std::uint8_t{1});  // apart: a byte store may alias the loop's state
         lines_.steady_run(close, i, count, [&](std::size_t k, double m, double s, double h) {
             value[k] = m;
-            has[k] = 1;
             macd[k] = m;
             signal[k] = s;
             histogram[k] = h;

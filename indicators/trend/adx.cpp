@@ -2,6 +2,7 @@
 // plain mean of the first n DX values (bar 2n), then (DX + (n − 1)·ADX)/n.
 // The value is plus_di, the first field.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -50,12 +51,12 @@ public:
             });
         if (i == count) return;
         double adx = adx_.value();
+        std::fill(has + i, has + count, std::uint8_t{1});  // apart: a byte store may alias the loop's state
         dm_.steady_run<true>(bars, i, count, [&](std::size_t k, const DirectionalReadings& r) {
             adx = adx_.next(r.dx, adx);
             value[k] = plus_di[k] = r.plus_di;
             minus_di[k] = r.minus_di;
             adx_out[k] = adx;
-            has[k] = 1;
         });
         adx_.resume(adx);
         out_ = {dm_.plus_di(), dm_.minus_di(), adx};

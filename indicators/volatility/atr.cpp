@@ -1,6 +1,7 @@
 // Atr: Wilder's average true range over n, seeded with the plain mean of the
 // first n true ranges.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,9 +34,9 @@ public:
         // Locals: a store to `has` (bytes may alias anything) would otherwise
         // reload the column pointers on every candle.
         const double *const highs = bars.high, *const lows = bars.low, *const closes = bars.close;
+        std::fill(has + i, has + count, std::uint8_t{1});  // apart: a byte store may alias the loop's state
         for (; i < count; ++i) {
             value[i] = atr.step(highs[i], lows[i], closes[i]);
-            has[i] = 1;
         }
         core_.resume(atr);
     }

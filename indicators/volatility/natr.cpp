@@ -1,5 +1,6 @@
 // Natr: 100 · ATR(n) / close, exactly 0 when the close is 0.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -38,11 +39,11 @@ public:
         // Locals: a store to `has` (bytes may alias anything) would otherwise
         // reload the column pointers on every candle.
         const double *const highs = bars.high, *const lows = bars.low, *const closes = bars.close;
+        std::fill(has + i, has + count, std::uint8_t{1});  // apart: a byte store may alias the loop's state
         for (; i < count; ++i) {
             const double c = closes[i];
             const double a = atr.step(highs[i], lows[i], c);
             value[i] = c == 0.0 ? 0.0 : 100.0 * a / c;
-            has[i] = 1;
         }
         core_.resume(atr);
     }

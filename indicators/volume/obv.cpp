@@ -2,6 +2,7 @@
 // candle whose close rose from the previous close and subtracts it when the
 // close fell; yielded on every candle, the first one (0) included.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -55,13 +56,13 @@ public:
         const double* const volumes = bars.volume;
         double total = total_;
         double previous = previous_close_;
+        std::fill(has + i, has + count, std::uint8_t{1});  // apart: a byte store may alias the loop's state
         for (; i < count; ++i) {
             const double close = closes[i];
             const double direction = static_cast<double>((close > previous) - (close < previous));
             total = total + volumes[i] * direction;
             previous = close;
             value[i] = total;
-            has[i] = 1;
         }
         total_ = total;
         previous_close_ = previous;

@@ -12,6 +12,7 @@
 //
 // Shared by PlusDm, MinusDm, PlusDi, MinusDi, Dx, Adx and Adxr.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -174,11 +175,10 @@ public:
             [&](std::size_t k) {
                 write_result(value, has, k, update(Candle{0, 0.0, bars.high[k], bars.low[k], bars.close[k], 0.0}));
             });
+        std::fill(has + i, has + count, std::uint8_t{1});  // apart: a byte store may alias the loop's state
         constexpr bool indexes = Reading != &DirectionalMovement::plus_dm && Reading != &DirectionalMovement::minus_dm;
-        dm_.template steady_run<indexes>(bars, i, count, [&](std::size_t k, const DirectionalReadings& r) {
-            value[k] = pick(r);
-            has[k] = 1;
-        });
+        dm_.template steady_run<indexes>(bars, i, count,
+                                         [&](std::size_t k, const DirectionalReadings& r) { value[k] = pick(r); });
     }
     std::size_t warmup_period() const { return sat_add(dm_.length(), 1); }
 
