@@ -1,7 +1,7 @@
 #pragma once
 // Vectors of L doubles for the window scans of batch loops (see
 // window_midpoints.cpp, window_extremes_scan.cpp), written with the compiler's
-// vector extensions so one source builds for 128- and 256-bit registers.
+// vector extensions so one source builds for 128-, 256- and 512-bit registers.
 
 #include <cstddef>
 
@@ -30,6 +30,11 @@ template <class V>
 inline bool has_avx() {
     static const bool avx = __builtin_cpu_supports("avx");
     return avx;
+}
+
+inline bool has_avx512() {
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    return avx512;
 }
 #endif
 

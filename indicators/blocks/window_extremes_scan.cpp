@@ -173,8 +173,7 @@ void scanned_window_extremes(const double* highs, const double* lows, std::size_
 void scanned_window_extreme_positions(const double* highs, const double* lows, std::size_t n, std::size_t begin,
                                       std::size_t end, double* max_at, double* min_at) {
 #if defined(__GNUC__) && defined(__x86_64__)
-    static const bool avx512 = __builtin_cpu_supports("avx512f");
-    if (avx512) {
+    if (has_avx512()) {
         positions_avx512(highs, lows, n, begin, end, max_at, min_at);
         return;
     }
