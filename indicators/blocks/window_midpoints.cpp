@@ -21,8 +21,7 @@ double scanned_midpoint(const double* highs, const double* lows, std::size_t n, 
     return safe_midpoint(high, low);
 }
 
-// L windows per step: lane l holds the window ending at i + l. Two
-// accumulators each halve the chain of dependent maxima. Finite values
+// L windows per step: lane l holds the window ending at i + l. Finite values
 // compare the same in any lane, and safe_midpoint's arithmetic is done lane
 // by lane, so every lane has the bits of the scalar code.
 template <std::size_t L>
@@ -38,32 +37,8 @@ template <std::size_t L>
     for (; i + L <= end; i += L) {
         const double* const h = highs + (i + 1 - n);
         const double* const l = lows + (i + 1 - n);
-        V hi0, lo0;
-        load(hi0, h);
-        load(lo0, l);
-        V hi1 = hi0;
-        V lo1 = lo0;
-        std::size_t k = 1;
-        for (; k + 2 <= n; k += 2) {
-            V h0, l0, h1, l1;
-            load(h0, h + k);
-            load(l0, l + k);
-            load(h1, h + k + 1);
-            load(l1, l + k + 1);
-            hi0 = h0 > hi0 ? h0 : hi0;
-            lo0 = l0 < lo0 ? l0 : lo0;
-            hi1 = h1 > hi1 ? h1 : hi1;
-            lo1 = l1 < lo1 ? l1 : lo1;
-        }
-        if (k < n) {
-            V h0, l0;
-            load(h0, h + k);
-            load(l0, l + k);
-            hi0 = h0 > hi0 ? h0 : hi0;
-            lo0 = l0 < lo0 ? l0 : lo0;
-        }
-        const V hi = hi1 > hi0 ? hi1 : hi0;
-        const V lo = lo1 < lo0 ? lo1 : lo0;
+        V hi, lo;
+        window_high_low(h, l, n, hi, lo);
         // safe_midpoint: the plain form while both magnitudes are at most
         // half the largest double.
         const V ahi = hi < zero ? -hi : hi;
