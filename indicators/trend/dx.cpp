@@ -5,7 +5,7 @@
 
 namespace plenko {
 
-using Dx = DirectionalReading<&DirectionalMovement::dx>;
+using Dx = DirectionalReading<DirectionalField::Dx>;
 
 IndicatorRow dx_row() {
     return make_row<Dx, InputKind::Candle, ParamKind::Usize>("Dx", {14},

@@ -5,7 +5,7 @@
 
 namespace plenko {
 
-using MinusDi = DirectionalReading<&DirectionalMovement::minus_di>;
+using MinusDi = DirectionalReading<DirectionalField::MinusDi>;
 
 IndicatorRow minus_di_row() {
     return make_row<MinusDi, InputKind::Candle, ParamKind::Usize>(

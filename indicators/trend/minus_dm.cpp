@@ -5,7 +5,7 @@
 
 namespace plenko {
 
-using MinusDm = DirectionalReading<&DirectionalMovement::minus_dm>;
+using MinusDm = DirectionalReading<DirectionalField::MinusDm>;
 
 IndicatorRow minus_dm_row() {
     return make_row<MinusDm, InputKind::Candle, ParamKind::Usize>(

@@ -5,7 +5,7 @@
 
 namespace plenko {
 
-using PlusDi = DirectionalReading<&DirectionalMovement::plus_di>;
+using PlusDi = DirectionalReading<DirectionalField::PlusDi>;
 
 IndicatorRow plus_di_row() {
     return make_row<PlusDi, InputKind::Candle, ParamKind::Usize>(

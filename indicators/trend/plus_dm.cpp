@@ -5,7 +5,7 @@
 
 namespace plenko {
 
-using PlusDm = DirectionalReading<&DirectionalMovement::plus_dm>;
+using PlusDm = DirectionalReading<DirectionalField::PlusDm>;
 
 IndicatorRow plus_dm_row() {
     return make_row<PlusDm, InputKind::Candle, ParamKind::Usize>(

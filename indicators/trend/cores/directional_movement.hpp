@@ -116,6 +116,7 @@ public:
     double plus_di() const { return plus_di_; }
     double minus_di() const { return minus_di_; }
     double dx() const { return dx_; }
+    DirectionalReadings readings() const { return {s_plus_, s_minus_, plus_di_, minus_di_, dx_}; }
 
 private:
     // +DI, −DI and DX of the smoothed sums. The quotients are formed whether
@@ -153,9 +154,12 @@ private:
     double dx_ = 0.0;
 };
 
+// Which reading a member yields.
+enum class DirectionalField { PlusDm, MinusDm, PlusDi, MinusDi, Dx };
+
 // One reading of the system (a smoothed sum, an index or DX) as a member's
 // value, from bar n + 1: PlusDm, MinusDm, PlusDi, MinusDi and Dx.
-template <double (DirectionalMovement::*Reading)() const>
+template <DirectionalField Field>
 class DirectionalReading {
 public:
     static Expected<DirectionalReading, IndicatorError> create(std::size_t period) {
@@ -165,7 +169,7 @@ public:
 
     std::optional<double> update(const Candle& c) {
         if (!dm_.update(c)) return std::nullopt;
-        return (dm_.*Reading)();
+        return pick(dm_.readings());
     }
     void update_run(const CandleRun& bars, std::size_t count, const RunOutput& out) {
         double* const value = out.value;
@@ -176,7 +180,7 @@ public:
                 write_result(value, has, k, update(Candle{0, 0.0, bars.high[k], bars.low[k], bars.close[k], 0.0}));
             });
         std::fill(has + i, has + count, std::uint8_t{1});  // apart: a byte store may alias the loop's state
-        constexpr bool indexes = Reading != &DirectionalMovement::plus_dm && Reading != &DirectionalMovement::minus_dm;
+        constexpr bool indexes = Field != DirectionalField::PlusDm && Field != DirectionalField::MinusDm;
         dm_.template steady_run<indexes>(bars, i, count,
                                          [&](std::size_t k, const DirectionalReadings& r) { value[k] = pick(r); });
     }
@@ -185,11 +189,11 @@ public:
 private:
     explicit DirectionalReading(std::size_t n) : dm_(n) {}
     static double pick(const DirectionalReadings& r) {
-        if constexpr (Reading == &DirectionalMovement::plus_dm) return r.plus_dm;
-        if constexpr (Reading == &DirectionalMovement::minus_dm) return r.minus_dm;
-        if constexpr (Reading == &DirectionalMovement::plus_di) return r.plus_di;
-        if constexpr (Reading == &DirectionalMovement::minus_di) return r.minus_di;
-        if constexpr (Reading == &DirectionalMovement::dx) return r.dx;
+        if constexpr (Field == DirectionalField::PlusDm) return r.plus_dm;
+        if constexpr (Field == DirectionalField::MinusDm) return r.minus_dm;
+        if constexpr (Field == DirectionalField::PlusDi) return r.plus_di;
+        if constexpr (Field == DirectionalField::MinusDi) return r.minus_di;
+        if constexpr (Field == DirectionalField::Dx) return r.dx;
     }
     DirectionalMovement dm_;
 };
