@@ -48,8 +48,8 @@ public:
         const double down = prev_low_ - c.low;
         // Selected without branching: which move wins is data, and a branch
         // on it mispredicts about every other bar.
-        const double plus = (up > down) & (up > 0.0) ? up : 0.0;
-        const double minus = (down > up) & (down > 0.0) ? down : 0.0;
+        const double plus = ((up > down) & (up > 0.0)) ? up : 0.0;
+        const double minus = ((down > up) & (down > 0.0)) ? down : 0.0;
         const double tr = true_range(c.high, c.low, prev_close_);
         remember(c);
         if (summed_ < n_) {
@@ -87,8 +87,8 @@ public:
             const double high = highs[i], low = lows[i];
             const double up = high - ph;
             const double down = pl - low;
-            const double plus = (up > down) & (up > 0.0) ? up : 0.0;
-            const double minus = (down > up) & (down > 0.0) ? down : 0.0;
+            const double plus = ((up > down) & (up > 0.0)) ? up : 0.0;
+            const double minus = ((down > up) & (down > 0.0)) ? down : 0.0;
             const double tr = true_range(high, low, pc);
             ph = high;
             pl = low;
