@@ -1,7 +1,5 @@
 #include "indicators/blocks/window_midpoints.hpp"
 
-#include <algorithm>
-
 #include "indicators/blocks/double_lanes.hpp"
 #include "indicators/blocks/midpoint.hpp"
 
@@ -69,8 +67,10 @@ template <std::size_t L>
 
 #endif
 
-void scanned_midpoints(const double* highs, const double* lows, std::size_t n, std::size_t begin, std::size_t end,
-                       double* out) {
+}  // namespace
+
+void window_midpoints(const double* highs, const double* lows, std::size_t n, std::size_t begin, std::size_t end,
+                      double* out) {
 #if defined(__GNUC__) && defined(__x86_64__)
     if (has_avx()) {
         midpoints_avx(highs, lows, n, begin, end, out);
@@ -78,75 +78,6 @@ void scanned_midpoints(const double* highs, const double* lows, std::size_t n, s
     }
 #endif
     midpoints<2>(highs, lows, n, begin, end, out);
-}
-
-// The extremes tracked instead of scanned: each side keeps its extreme and
-// where it sits; only a strictly greater (smaller) value takes over, so of
-// equal values the oldest holds it, as in the rules' scan; when the holder
-// leaves the window, the window is scanned again. About one comparison per
-// side and bar unless the extreme leaves often. Returns how many windows
-// were scanned again.
-std::size_t tracked_midpoints(const double* highs, const double* lows, std::size_t n, std::size_t begin,
-                              std::size_t end, double* out) {
-    std::size_t rescans = 0;
-    double high = 0.0, low = 0.0;
-    std::size_t high_at = 0, low_at = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        const std::size_t first = i + 1 - n;
-        if (i == begin || high_at < first) {
-            high = highs[first];
-            high_at = first;
-            for (std::size_t k = first + 1; k <= i; ++k) {
-                if (highs[k] > high) {
-                    high = highs[k];
-                    high_at = k;
-                }
-            }
-            ++rescans;
-        } else if (highs[i] > high) {
-            high = highs[i];
-            high_at = i;
-        }
-        if (i == begin || low_at < first) {
-            low = lows[first];
-            low_at = first;
-            for (std::size_t k = first + 1; k <= i; ++k) {
-                if (lows[k] < low) {
-                    low = lows[k];
-                    low_at = k;
-                }
-            }
-            ++rescans;
-        } else if (lows[i] < low) {
-            low = lows[i];
-            low_at = i;
-        }
-        out[i] = safe_midpoint(high, low);
-    }
-    return rescans;
-}
-
-}  // namespace
-
-// Stretch by stretch: tracked while that is cheaper than scanning (about two
-// steps a bar plus n per window scanned again, against n / 2 vector steps a
-// bar in lanes), else scanned in lanes for a while (falling highs make every
-// bar a rescan). Either way the same values.
-void window_midpoints(const double* highs, const double* lows, std::size_t n, std::size_t begin, std::size_t end,
-                      double* out) {
-    constexpr std::size_t kStretch = 1024;
-    constexpr std::size_t kScannedStretches = 8;
-    std::size_t scan_for = 0;
-    for (std::size_t from = begin; from < end; from += kStretch) {
-        const std::size_t to = from + std::min(kStretch, end - from);
-        if (scan_for > 0) {
-            scanned_midpoints(highs, lows, n, from, to, out);
-            --scan_for;
-        } else {
-            const std::size_t rescans = tracked_midpoints(highs, lows, n, from, to, out);
-            if (2 * (to - from) + rescans * n > (to - from) * n / 2) scan_for = kScannedStretches;
-        }
-    }
 }
 
 }  // namespace plenko

@@ -1,19 +1,15 @@
 #pragma once
 // The midpoint of the highest and the lowest value of every window of n
-// consecutive values, for the batch loops of MidPoint and MidPrice, two
-// ways chosen stretch by stretch by what they cost on the data at hand:
-// - tracked: each side keeps its extreme until it leaves the window (then
-//   the window is scanned again), about one comparison a bar on prices;
-// - scanned: several windows at once, one vector lane each (consecutive
-//   bars read the same stretch shifted by one), about n/4 vector steps a
-//   window whatever the data. The lanes are four wide where the processor
-//   has 256-bit vectors (chosen at run time), two wide otherwise.
+// consecutive values, for the batch loops of MidPoint and MidPrice. Several
+// windows are scanned at once, one vector lane each (consecutive bars read
+// the same stretch shifted by one), so a window costs about n/4 vector steps
+// and no branch on the data. The lanes are four wide where the processor
+// has 256-bit vectors (chosen at run time), two wide otherwise.
 //
 // The rules scan a window from its oldest value ("if (x > high) high = x"),
-// which keeps the first of equal values: tracking lets only a strictly
-// greater (smaller) value take over. Equal values have equal bits except
-// +0.0 and −0.0, so the lanes give the rule's extremes except when one is a
-// zero; those windows are scanned again in order.
+// which keeps the first of equal values. Equal values have equal bits
+// except +0.0 and −0.0, so the lanes give the rule's extremes except when
+// one is a zero; those windows are scanned again in order.
 
 #include <cstddef>
 

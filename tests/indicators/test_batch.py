@@ -287,25 +287,6 @@ def test_window_scans_keep_the_signed_zeros_of_streaming(name, params):
     assert_same(out, streamed(name, params, data, close_only=False), indicators.describe(name)["fields"])
 
 
-@pytest.mark.parametrize("name, params", [("MidPrice", [14]), ("MidPoint", [5]), ("MidPoint", [1]), ("MidPrice", [200])])
-def test_window_midpoints_agree_whether_tracked_or_scanned(name, params):
-    # The batch loop tracks the extremes while they seldom leave the window
-    # and scans windows in lanes where they leave on most bars (falling
-    # highs, a flat stretch full of ±0), switching back and forth.
-    rng = np.random.default_rng(5)
-    n = 24_000
-    falling = np.linspace(1000.0, 10.0, 8_000)
-    walk = 500.0 + np.cumsum(rng.normal(size=8_000))
-    zeros = rng.choice([-0.0, 0.0], 8_000)
-    high = np.concatenate([falling, walk + 1.0, zeros])
-    low = np.concatenate([falling - 1.0, walk - 1.0, zeros])
-    close = (high + low) / 2.0
-    data = {"time": np.arange(n, dtype=np.int64) * 60_000, "open": close.copy(), "high": high, "low": low,
-            "close": close, "volume": np.ones(n)}
-    out = indicators.compute(name, params, data)
-    assert_same(out, streamed(name, params, data, close_only=False), [])
-
-
 def test_the_history_exercises_both_outcomes(history):
     # Guards the fixture: every kind of row sees yielding and idle bars.
     for name in ("Sma", "Atr"):
