@@ -26,20 +26,21 @@ public:
             seeded_ = true;
             return value_;
         }
-        value_ = std::fma(alpha_, x, beta_ * value_);
+        value_ = next(x, value_);
         return value_;
     }
+
+    // The seeded update on a value kept by a batch loop (resume() hands it back).
+    double next(double x, double value) const { return std::fma(alpha_, x, beta_ * value); }
 
     // update over x[0..count), each result written to value[i] and has[i].
     void update_run(const double* x, std::size_t count, double* value, std::uint8_t* has) {
         std::size_t i = warm_up(
             count, [&] { return seeded_; }, [&](std::size_t k) { write_result(value, has, k, update(x[k])); });
         double v = value_;
-        const double a = alpha_;
-        const double b = beta_;
         std::fill(has + i, has + count, std::uint8_t{1});  // apart: a byte store may alias the loop's state
         for (; i < count; ++i) {
-            v = std::fma(a, x[i], b * v);
+            v = next(x[i], v);
             value[i] = v;
         }
         value_ = v;

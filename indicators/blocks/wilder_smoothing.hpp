@@ -22,7 +22,7 @@ public:
             seeded_ = true;
             return value_;
         }
-        value_ = (x + n_minus_1_ * value_) / nf_;
+        value_ = next(x, value_);
         return value_;
     }
 

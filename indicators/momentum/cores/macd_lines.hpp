@@ -41,9 +41,9 @@ public:
 
     const MacdValues& values() const { return values_; }
 
-    // Exponential cores (value = fma(alpha, x, beta * value) once seeded):
+    // Exponential cores (their seeded update next(x, value)):
     // whether update() now yields on every input.
-    bool steady() const requires requires(const Signal& a) { a.alpha(); }
+    bool steady() const requires requires(const Signal& a) { a.next(0.0, 0.0); }
     {
         return signal_.ready();  // the signal is fed only once both averages are
     }
@@ -53,22 +53,19 @@ public:
     // order, with the three averages' values kept in registers.
     template <class Emit>
     requires requires(const Fast& f, const Slow& s, const Signal& g) {
-        f.alpha();
-        s.alpha();
-        g.alpha();
+        f.next(0.0, 0.0);
+        s.next(0.0, 0.0);
+        g.next(0.0, 0.0);
     }
     void steady_run(const double* x, std::size_t i, std::size_t count, Emit emit) {
         if (i == count) return;
-        const double af = fast_.alpha(), bf = fast_.beta();
-        const double as = slow_.alpha(), bs = slow_.beta();
-        const double ag = signal_.alpha(), bg = signal_.beta();
         double f = fast_.value(), s = slow_.value(), g = signal_.value();
         double macd = 0.0;
         for (; i < count; ++i) {
-            f = std::fma(af, x[i], bf * f);
-            s = std::fma(as, x[i], bs * s);
+            f = fast_.next(x[i], f);
+            s = slow_.next(x[i], s);
             macd = f - s;
-            g = std::fma(ag, macd, bg * g);
+            g = signal_.next(macd, g);
             emit(i, macd, g, macd - g);
         }
         fast_.resume(f);
