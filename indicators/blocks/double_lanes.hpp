@@ -1,7 +1,8 @@
 #pragma once
 // Vectors of L doubles for the window scans of batch loops (see
-// window_midpoints.cpp, window_extremes_scan.cpp), written with the compiler's
-// vector extensions so one source builds for 128-, 256- and 512-bit registers.
+// window_extremes_table.hpp, window_extremes_scan.cpp), written with the
+// compiler's vector extensions so one source builds for 128-, 256- and
+// 512-bit registers.
 
 #include <cstddef>
 
@@ -24,40 +25,6 @@ template <class V>
 template <class V>
 [[gnu::always_inline]] inline void splat(V& v, double x) {
     for (std::size_t l = 0; l < sizeof v / sizeof x; ++l) v[l] = x;
-}
-
-// The largest of h[0 .. n) and the smallest of l[0 .. n), lane q reading
-// from h + q and l + q (so L windows one bar apart side by side). Two
-// accumulators each halve the chain of dependent comparisons. Of equal
-// values either may be kept: callers look again where that matters (±0).
-template <class V>
-[[gnu::always_inline]] inline void window_high_low(const double* h, const double* l, std::size_t n, V& hi, V& lo) {
-    V hi0, lo0;
-    load(hi0, h);
-    load(lo0, l);
-    V hi1 = hi0;
-    V lo1 = lo0;
-    std::size_t k = 1;
-    for (; k + 2 <= n; k += 2) {
-        V h0, l0, h1, l1;
-        load(h0, h + k);
-        load(l0, l + k);
-        load(h1, h + k + 1);
-        load(l1, l + k + 1);
-        hi0 = h0 > hi0 ? h0 : hi0;
-        lo0 = l0 < lo0 ? l0 : lo0;
-        hi1 = h1 > hi1 ? h1 : hi1;
-        lo1 = l1 < lo1 ? l1 : lo1;
-    }
-    if (k < n) {
-        V h0, l0;
-        load(h0, h + k);
-        load(l0, l + k);
-        hi0 = h0 > hi0 ? h0 : hi0;
-        lo0 = l0 < lo0 ? l0 : lo0;
-    }
-    hi = hi1 > hi0 ? hi1 : hi0;
-    lo = lo1 < lo0 ? lo1 : lo0;
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)

@@ -1,6 +1,7 @@
 #include "indicators/blocks/window_extremes_scan.hpp"
 
 #include "indicators/blocks/double_lanes.hpp"
+#include "indicators/blocks/window_extremes_table.hpp"
 
 namespace plenko {
 
@@ -21,32 +22,29 @@ void scanned_extremes(const double* highs, const double* lows, std::size_t n, st
     }
 }
 
-// L windows per step: lane l holds the window ending at i + l.
+// Windows per table: with windows of at most kMostScannedWindow values the
+// table (two columns of kTableBlock + n − 1 doubles) lives on the stack.
+constexpr std::size_t kTableBlock = 256;
+
+// L windows per step from the table of doubling spans, the newest of equal
+// values holding an extreme as in the scan above; the last few windows
+// scanned one at a time.
 template <std::size_t L>
 [[gnu::always_inline]] inline void extremes(const double* highs, const double* lows, std::size_t n, std::size_t begin,
                                             std::size_t end, double* highest, double* lowest) {
     using V = typename Lanes<L>::Values;
-    using M = typename Lanes<L>::Mask;
-    V zero;
-    splat(zero, 0.0);
-    std::size_t i = begin;
-    for (; i + L <= end; i += L) {
-        const double* const h = highs + (i + 1 - n);
-        const double* const l = lows + (i + 1 - n);
-        V hi, lo;
-        window_high_low(h, l, n, hi, lo);
+    constexpr std::size_t kRoom = kTableBlock + kMostScannedWindow - 1;
+    double table[2 * kRoom];
+    const auto write = [&](std::size_t i, const V& hi, const V& lo) {
         __builtin_memcpy(highest + i, &hi, sizeof hi);
         __builtin_memcpy(lowest + i, &lo, sizeof lo);
-        const M zeros = (hi == zero) | (lo == zero);
-        long long any = 0;
-        for (std::size_t q = 0; q < L; ++q) any |= zeros[q];
-        if (any != 0) [[unlikely]] {
-            for (std::size_t q = 0; q < L; ++q) {
-                if (zeros[q] != 0) scanned_extremes(highs, lows, n, i + q, highest[i + q], lowest[i + q]);
-            }
-        }
+    };
+    const std::size_t last = begin + (end - begin) / L * L;
+    for (std::size_t first = begin; first < last; first += kTableBlock) {
+        const std::size_t stop = last - first < kTableBlock ? last : first + kTableBlock;
+        table_window_high_low<L, true>(highs, lows, n, first, stop, table, table + kRoom, write);
     }
-    for (; i < end; ++i) scanned_extremes(highs, lows, n, i, highest[i], lowest[i]);
+    for (std::size_t i = last; i < end; ++i) scanned_extremes(highs, lows, n, i, highest[i], lowest[i]);
 }
 
 // The window ending at i scanned from its oldest value, a later equal value

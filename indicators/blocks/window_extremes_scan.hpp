@@ -1,20 +1,19 @@
 #pragma once
 // The highest and the lowest value of every window of n consecutive values,
 // for the batch loops of the members that track a window's extremes with
-// the newest of equal values holding them (Stochastic, WilliamsR). Several
-// windows are scanned at once, one vector lane each, as window_midpoints
-// does: about n/4 vector steps per window and no branch on the data, so it
-// pays for short windows only (kMostScannedWindow).
-//
-// Equal values have equal bits except +0.0 and −0.0: a window whose extreme
-// is a zero is scanned again from its oldest value letting a later equal
-// value win, which is what tracking the extreme gives.
+// the newest of equal values holding them (Stochastic, WilliamsR): from a
+// table of doubling spans (window_extremes_table.hpp), several windows side
+// by side in vector lanes, the same tie rule (+0.0 against −0.0) as
+// tracking. Where each window's extremes sit (Aroon) is scanned window by
+// window in lanes: about n/4 vector steps per window, so it pays for short
+// windows only (kMostScannedWindow).
 
 #include <cstddef>
 
 namespace plenko {
 
-// Longer windows are better tracked bar by bar than scanned.
+// Longer windows are better tracked bar by bar than scanned (and the
+// table of the extremes' scan fits on the stack).
 inline constexpr std::size_t kMostScannedWindow = 64;
 
 // highest[i] = the largest of highs[i − n + 1 .. i], lowest[i] = the

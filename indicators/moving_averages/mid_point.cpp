@@ -45,10 +45,10 @@ std::optional<double> MidPoint::update(double close) {
     return safe_midpoint(high, low);
 }
 
-// The first windows of a run hold closes from the ring and go through
-// update; once a window lies within the run, four windows at a time are
-// scanned in vector lanes (window_midpoints), and the ring is written back
-// at the end of the run.
+// The first windows of a run reach back into the ring: its newest n − 1
+// closes are joined to the run's first ones and scanned with them. The
+// windows within the run are scanned in vector lanes (window_midpoints),
+// and the ring is written back at the end of the run.
 void MidPoint::update_run(const double* close, std::size_t count, const RunOutput& out) {
     double* const value = out.value;
     std::uint8_t* const has = out.has;
@@ -58,11 +58,17 @@ void MidPoint::update_run(const double* close, std::size_t count, const RunOutpu
     if (i == count) return;
     const std::size_t n = window_.length();
     const std::size_t from = i;
+    const std::size_t joined =
+        joined_window_midpoints(n, close + i, close + i, count - i, value + i, [&](double* highs, double* lows) {
+            for (std::size_t k = 1; k < n; ++k) highs[k - 1] = lows[k - 1] = window_[k];
+        });
+    i += joined;
+    // Should the joining fail, the same windows one close at a time.
     for (; i < count && i - from + 1 < n; ++i) step(i);
-    if (i == count) return;
-    window_midpoints(close, close, n, i, count, value);
-    for (std::size_t k = i; k < count; ++k) has[k] = 1;
-    window_.push_last(close + i, count - i);
+    const std::size_t unpushed = joined != 0 ? from : i;
+    if (i < count) window_midpoints(close, close, n, i, count, value + i);
+    for (std::size_t k = from; k < count; ++k) has[k] = 1;
+    window_.push_last(close + unpushed, count - unpushed);
 }
 
 IndicatorRow mid_point_row() {

@@ -51,8 +51,8 @@ std::optional<double> MidPrice::update(const Candle& candle) {
     return safe_midpoint(high, low);
 }
 
-// As MidPoint's loop: the first windows of a run through update, then four
-// windows of the run's highs and lows at a time in vector lanes.
+// As MidPoint's loop: the first windows of a run joined to the ring's
+// newest n − 1 candles, the others within the run's highs and lows.
 void MidPrice::update_run(const CandleRun& bars, std::size_t count, const RunOutput& out) {
     double* const value = out.value;
     std::uint8_t* const has = out.has;
@@ -64,11 +64,20 @@ void MidPrice::update_run(const CandleRun& bars, std::size_t count, const RunOut
     if (i == count) return;
     const std::size_t n = window_.length();
     const std::size_t from = i;
+    const std::size_t joined = joined_window_midpoints(
+        n, bars.high + i, bars.low + i, count - i, value + i, [&](double* highs, double* lows) {
+            for (std::size_t k = 1; k < n; ++k) {
+                highs[k - 1] = window_[k].high;
+                lows[k - 1] = window_[k].low;
+            }
+        });
+    i += joined;
+    // Should the joining fail, the same windows one candle at a time.
     for (; i < count && i - from + 1 < n; ++i) step(i);
-    if (i == count) return;
-    window_midpoints(bars.high, bars.low, n, i, count, value);
-    for (std::size_t k = i; k < count; ++k) has[k] = 1;
-    const std::size_t pushed = count - i;
+    const std::size_t unpushed = joined != 0 ? from : i;
+    if (i < count) window_midpoints(bars.high, bars.low, n, i, count, value + i);
+    for (std::size_t k = from; k < count; ++k) has[k] = 1;
+    const std::size_t pushed = count - unpushed;
     const std::size_t kept = pushed < n ? pushed : n;
     window_.skip(pushed - kept);
     for (std::size_t k = count - kept; k < count; ++k) window_.push({bars.high[k], bars.low[k]});

@@ -247,7 +247,8 @@ ACROSS_BLOCKS = [
     ("Sma", [20]), ("Ema", [20]), ("Wma", [20]), ("Trima", [20]), ("T3", [5, 0.7]), ("Dema", [20]),
     ("StdDev", [20]), ("Variance", [20]), ("LinearRegression", [14]), ("BollingerBands", [20, 2]),
     ("Atr", [14]), ("Natr", [14]), ("TrueRange", []), ("MidPrice", [14]), ("MidPoint", [14]),
-    ("MidPoint", [300]), ("Sma", [1]), ("Kama", [10, 2, 30]), ("Vwma", [20]), ("MacdIndicator", [12, 26, 9]),
+    ("MidPoint", [300]), ("MidPoint", [1]), ("MidPoint", [2]), ("MidPoint", [1500]), ("MidPrice", [1]),
+    ("MidPrice", [300]), ("Sma", [1]), ("Kama", [10, 2, 30]), ("Vwma", [20]), ("MacdIndicator", [12, 26, 9]),
     ("MacdIndicator", [2, 3, 2]), ("Stochastic", [14, 3]), ("Stochastic", [1, 1]), ("Stochastic", [64, 5]),
     ("Stochastic", [65, 3]), ("WilliamsR", [14]), ("WilliamsR", [2]), ("WilliamsR", [300]), ("Aroon", [14]),
     ("Aroon", [1]), ("Aroon", [63]), ("Aroon", [64]), ("AroonOscillator", [14]), ("AroonOscillator", [25]),
@@ -267,7 +268,7 @@ def test_batch_equals_streaming_across_blocks(name, params):
 
 
 @pytest.mark.parametrize("name, params", [("Stochastic", [5, 2]), ("WilliamsR", [4]), ("MidPrice", [3]),
-                                          ("MidPoint", [3]), ("Stochastic", [1, 1]), ("Aroon", [4]),
+                                          ("MidPoint", [3]), ("MidPrice", [21]), ("MidPoint", [2]), ("Stochastic", [1, 1]), ("Aroon", [4]),
                                           ("AroonOscillator", [3]), ("Obv", []), ("Adl", [])])
 def test_window_scans_keep_the_signed_zeros_of_streaming(name, params):
     # Among equal extremes +0.0 and -0.0 differ in bits, and the members
@@ -275,8 +276,10 @@ def test_window_scans_keep_the_signed_zeros_of_streaming(name, params):
     # newest): the batch loops that scan windows in vector lanes must agree
     # with the bar-by-bar update on every such window. The running totals
     # add terms of either zero without a branch, and flat candles at ±0.
+    # Longer than two blocks of the batch loop, so that windows reach back
+    # across a block edge into what the member holds.
     rng = np.random.default_rng(11)
-    n = 4000
+    n = 20000
     low = rng.choice([-1.0, -0.0, 0.0], n)
     high = rng.choice([-0.0, 0.0, 1.0], n)
     close = np.where(rng.random(n) < 0.5, low, high)
