@@ -23,6 +23,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import cases  # noqa: E402
+import talib  # noqa: E402
 from clock import candles, cpu_median  # noqa: E402
 
 from tarsel_plenko import indicators  # noqa: E402
@@ -87,11 +88,16 @@ def main():
     data_by_bars = {}
     floor_data = data_by_bars.setdefault(args.bars, candles(args.bars))
     floor = cpu_median(args.repeat, lambda: indicators.compute("Sma", [1], floor_data))
+    # The least a candle member costs: all five columns checked, a value and
+    # a has_value written per bar; TA-Lib's MEDPRICE reads two columns.
+    candle_floor = cpu_median(args.repeat, lambda: indicators.compute("MedianPrice", [], floor_data))
+    candle_peer = cpu_median(args.repeat, lambda: talib.MEDPRICE(floor_data["high"], floor_data["low"]))
     rows = []
     for family in chosen:
         rows += run_family(family, data_by_bars, args.bars, args.repeat)
 
-    print(f"{args.bars:,} bars (median CPU time of {args.repeat}); batch floor Sma(1) {floor * 1e3:.2f} ms")
+    print(f"{args.bars:,} bars (median CPU time of {args.repeat}); batch floor Sma(1) {floor * 1e3:.2f} ms; "
+          f"candle floor MedianPrice() {candle_floor * 1e3:.2f} ms against TA-Lib MEDPRICE {candle_peer * 1e3:.2f} ms")
     if args.markdown:
         print("| family | indicator | ours ms | peer | peer ms | ratio | M bars/s | target |")
         print("|---|---|---|---|---|---|---|---|")

@@ -12,4 +12,7 @@ CASES = [
     Case("T3", [5, 0.7], "TA-Lib T3", lambda d: talib.T3(d["close"], 5, 0.7), max_ratio=1.3),
     Case("MidPoint", [14], "TA-Lib MIDPOINT", lambda d: talib.MIDPOINT(d["close"], 14), max_ratio=1.3),
     Case("MidPrice", [14], "TA-Lib MIDPRICE", lambda d: talib.MIDPRICE(d["high"], d["low"], 14), max_ratio=1.3),
+    # Long windows: the table of doubling spans against a scan per window.
+    Case("MidPoint", [300], "TA-Lib MIDPOINT", lambda d: talib.MIDPOINT(d["close"], 300)),
+    Case("MidPrice", [252], "TA-Lib MIDPRICE", lambda d: talib.MIDPRICE(d["high"], d["low"], 252)),
 ]

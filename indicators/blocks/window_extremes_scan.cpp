@@ -1,5 +1,7 @@
 #include "indicators/blocks/window_extremes_scan.hpp"
 
+#include <new>
+
 #include "indicators/blocks/double_lanes.hpp"
 #include "indicators/blocks/window_extremes_table.hpp"
 
@@ -22,29 +24,22 @@ void scanned_extremes(const double* highs, const double* lows, std::size_t n, st
     }
 }
 
-// Windows per table: with windows of at most kMostScannedWindow values the
-// table (two columns of kTableBlock + n − 1 doubles) lives on the stack.
-constexpr std::size_t kTableBlock = 256;
-
 // L windows per step from the table of doubling spans, the newest of equal
 // values holding an extreme as in the scan above; the last few windows
-// scanned one at a time.
+// scanned one at a time. highest[k] and lowest[k] for the window ending at
+// begin + k; the table has room for end − begin + n − 1 values a column.
 template <std::size_t L>
 [[gnu::always_inline]] inline void extremes(const double* highs, const double* lows, std::size_t n, std::size_t begin,
-                                            std::size_t end, double* highest, double* lowest) {
+                                            std::size_t end, double* highest, double* lowest, double* table_high,
+                                            double* table_low) {
     using V = typename Lanes<L>::Values;
-    constexpr std::size_t kRoom = kTableBlock + kMostScannedWindow - 1;
-    double table[2 * kRoom];
     const auto write = [&](std::size_t i, const V& hi, const V& lo) {
-        __builtin_memcpy(highest + i, &hi, sizeof hi);
-        __builtin_memcpy(lowest + i, &lo, sizeof lo);
+        __builtin_memcpy(highest + (i - begin), &hi, sizeof hi);
+        __builtin_memcpy(lowest + (i - begin), &lo, sizeof lo);
     };
     const std::size_t last = begin + (end - begin) / L * L;
-    for (std::size_t first = begin; first < last; first += kTableBlock) {
-        const std::size_t stop = last - first < kTableBlock ? last : first + kTableBlock;
-        table_window_high_low<L, true>(highs, lows, n, first, stop, table, table + kRoom, write);
-    }
-    for (std::size_t i = last; i < end; ++i) scanned_extremes(highs, lows, n, i, highest[i], lowest[i]);
+    if (last > begin) table_window_high_low<L, true>(highs, lows, n, begin, last, table_high, table_low, write);
+    for (std::size_t i = last; i < end; ++i) scanned_extremes(highs, lows, n, i, highest[i - begin], lowest[i - begin]);
 }
 
 // The window ending at i scanned from its oldest value, a later equal value
@@ -125,22 +120,30 @@ template <std::size_t L>
 }
 
 [[gnu::target("avx")]] void extremes_avx(const double* highs, const double* lows, std::size_t n, std::size_t begin,
-                                         std::size_t end, double* highest, double* lowest) {
-    extremes<4>(highs, lows, n, begin, end, highest, lowest);
+                                         std::size_t end, double* highest, double* lowest, double* table_high,
+                                         double* table_low) {
+    extremes<4>(highs, lows, n, begin, end, highest, lowest, table_high, table_low);
 }
 #endif
 
 }  // namespace
 
-void scanned_window_extremes(const double* highs, const double* lows, std::size_t n, std::size_t begin, std::size_t end,
-                             double* highest, double* lowest) {
+WindowExtremesScan::WindowExtremesScan(std::size_t n) : n_(n), stretch_(n > 256 ? n : 256) {
+    memory_.reset(new (std::nothrow) double[2 * stretch_ + 2 * (stretch_ + n - 1)]);
+}
+
+void WindowExtremesScan::scan(const double* highs, const double* lows, std::size_t begin, std::size_t end) {
+    double* const highest = memory_.get();
+    double* const lowest = highest + stretch_;
+    double* const table_high = lowest + stretch_;
+    double* const table_low = table_high + (stretch_ + n_ - 1);
 #if defined(__GNUC__) && defined(__x86_64__)
     if (has_avx()) {
-        extremes_avx(highs, lows, n, begin, end, highest, lowest);
+        extremes_avx(highs, lows, n_, begin, end, highest, lowest, table_high, table_low);
         return;
     }
 #endif
-    extremes<2>(highs, lows, n, begin, end, highest, lowest);
+    extremes<2>(highs, lows, n_, begin, end, highest, lowest, table_high, table_low);
 }
 
 void scanned_window_extreme_positions(const double* highs, const double* lows, std::size_t n, std::size_t begin,

@@ -29,8 +29,10 @@ template <bool kNewestWins, class T>
 [[gnu::always_inline]] inline void keep_extremes(const T& older_high, const T& newer_high, const T& older_low,
                                                  const T& newer_low, T& high, T& low) {
     if constexpr (kNewestWins) {
-        high = newer_high >= older_high ? newer_high : older_high;
-        low = newer_low <= older_low ? newer_low : older_low;
+        // newer >= older ? newer : older, written as the processor's max and
+        // min instructions are defined (the second operand on a tie).
+        high = older_high > newer_high ? older_high : newer_high;
+        low = older_low < newer_low ? older_low : newer_low;
     } else {
         high = newer_high > older_high ? newer_high : older_high;
         low = newer_low < older_low ? newer_low : older_low;

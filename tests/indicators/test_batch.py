@@ -268,7 +268,8 @@ def test_batch_equals_streaming_across_blocks(name, params):
 
 
 @pytest.mark.parametrize("name, params", [("Stochastic", [5, 2]), ("WilliamsR", [4]), ("MidPrice", [3]),
-                                          ("MidPoint", [3]), ("MidPrice", [21]), ("MidPoint", [2]), ("Stochastic", [1, 1]), ("Aroon", [4]),
+                                          ("MidPoint", [3]), ("MidPrice", [21]), ("MidPoint", [2]),
+                                          ("WilliamsR", [21]), ("Stochastic", [16, 2]), ("Stochastic", [1, 1]), ("Aroon", [4]),
                                           ("AroonOscillator", [3]), ("Obv", []), ("Adl", [])])
 def test_window_scans_keep_the_signed_zeros_of_streaming(name, params):
     # Among equal extremes +0.0 and -0.0 differ in bits, and the members
@@ -280,8 +281,10 @@ def test_window_scans_keep_the_signed_zeros_of_streaming(name, params):
     # across a block edge into what the member holds.
     rng = np.random.default_rng(11)
     n = 20000
-    low = rng.choice([-1.0, -0.0, 0.0], n)
-    high = rng.choice([-0.0, 0.0, 1.0], n)
+    # Ones rare enough that windows of 16 to 21 bars often have a zero
+    # for an extreme.
+    low = rng.choice([-1.0, -0.0, 0.0], n, p=[0.05, 0.475, 0.475])
+    high = rng.choice([-0.0, 0.0, 1.0], n, p=[0.475, 0.475, 0.05])
     close = np.where(rng.random(n) < 0.5, low, high)
     data = {"time": np.arange(n, dtype=np.int64) * 60_000, "open": close.copy(), "high": high, "low": low,
             "close": close, "volume": np.ones(n)}

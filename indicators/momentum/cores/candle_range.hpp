@@ -32,29 +32,29 @@ private:
 
 // The batch loop of a member reading the range of the last n candles over
 // a run: the run's first n − 1 candles through step(j) (the member's
-// update), then, for windows short enough to scan, the highest high and the
-// lowest low of every later window found in stretches of the run's own
-// candles and handed to at(j, highest, lowest) in order; the range then
-// carries on from the run's last n candles. Longer windows: step(j) for
-// every candle.
+// update), then the highest high and the lowest low of every later window
+// found a stretch at a time from the run's own candles and handed to
+// at(j, highest, lowest) in order; the range then carries on from the run's
+// last n candles. Should the scan's memory be refused, step(j) for every
+// candle.
 template <class Step, class At>
 void run_with_range(CandleRange& range, const CandleRun& bars, std::size_t count, Step step, At at) {
     const std::size_t n = range.length();
-    if (n > kMostScannedWindow || count < n) {
+    const auto one_by_one = [&] {
         warm_up(
             count, [] { return false; }, step);
-        return;
-    }
+    };
+    if (count < n) return one_by_one();
+    WindowExtremesScan scan(n);
+    if (!scan.ready()) return one_by_one();
     const std::size_t i = warm_up(
         n - 1, [] { return false; }, step);
-    constexpr std::size_t kStretch = 256;
-    double highest[kMostScannedWindow - 1 + kStretch];
-    double lowest[kMostScannedWindow - 1 + kStretch];
-    for (std::size_t from = i; from < count; from += kStretch) {
-        const std::size_t size = std::min(kStretch, count - from);
-        const std::size_t first = from + 1 - n;  // the oldest candle of the stretch's first window
-        scanned_window_extremes(bars.high + first, bars.low + first, n, n - 1, n - 1 + size, highest, lowest);
-        for (std::size_t j = 0; j < size; ++j) at(from + j, highest[n - 1 + j], lowest[n - 1 + j]);
+    for (std::size_t from = i; from < count; from += scan.stretch()) {
+        const std::size_t size = std::min(scan.stretch(), count - from);
+        scan.scan(bars.high, bars.low, from, from + size);
+        const double* const highest = scan.highest();
+        const double* const lowest = scan.lowest();
+        for (std::size_t j = 0; j < size; ++j) at(from + j, highest[j], lowest[j]);
     }
     range.refill(bars.high + (count - n), bars.low + (count - n), count - i);
 }
