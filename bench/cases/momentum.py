@@ -58,6 +58,8 @@ CASES = [
     # range scans and deviation sums at length 14, ConnorsRsi's O(p3) rank
     Case("WilliamsR", [14], "TA-Lib WILLR", lambda d: talib.WILLR(d["high"], d["low"], d["close"], 14),
          min_rate=SCAN),
+    Case("WilliamsR", [252], "TA-Lib WILLR", lambda d: talib.WILLR(d["high"], d["low"], d["close"], 252),
+         min_rate=SCAN),
     Case("StochRsi", [14, 14], "TA-Lib STOCHRSI", lambda d: talib.STOCHRSI(d["close"], 14, 14, 1, 0),
          min_rate=SCAN),
     Case("Stc", [23, 50, 14, 0.5], min_rate=SCAN),
