@@ -39,6 +39,19 @@ template <bool kNewestWins, class T>
     }
 }
 
+// The extremes of L pairs of entries w apart: high lane q of h[j + q] and
+// h[j + w + q], low of l[j + q] and l[j + w + q].
+template <std::size_t L, bool kNewestWins, class V>
+[[gnu::always_inline]] inline void pair_extremes(const double* h, const double* l, std::size_t j, std::size_t w,
+                                                 V& high, V& low) {
+    V a, b, c, d;
+    load(a, h + j);
+    load(b, h + j + w);
+    load(c, l + j);
+    load(d, l + j + w);
+    keep_extremes<kNewestWins>(a, b, c, d, high, low);
+}
+
 // One fold: hi[j] = extreme of h[j], h[j + w] (and lo of l) for j in
 // [0, count); in place when (hi, lo) are (h, l): entry j + w is read before
 // it is written, as w >= 1 and the steps go up.
@@ -48,12 +61,8 @@ template <std::size_t L, bool kNewestWins>
     using V = typename Lanes<L>::Values;
     std::size_t j = 0;
     for (; j + L <= count; j += L) {
-        V a, b, c, d, x, y;
-        load(a, h + j);
-        load(b, h + j + w);
-        load(c, l + j);
-        load(d, l + j + w);
-        keep_extremes<kNewestWins>(a, b, c, d, x, y);
+        V x, y;
+        pair_extremes<L, kNewestWins>(h, l, j, w, x, y);
         __builtin_memcpy(hi + j, &x, sizeof x);
         __builtin_memcpy(lo + j, &y, sizeof y);
     }
@@ -87,13 +96,8 @@ template <std::size_t L, bool kNewestWins, class Emit>
     }
     const std::size_t newest_span = n - span;
     for (std::size_t i = first; i < stop; i += L) {
-        const std::size_t s = i + 1 - n - base;
-        V a, b, c, d, high, low;
-        load(a, hi + s);
-        load(b, hi + s + newest_span);
-        load(c, lo + s);
-        load(d, lo + s + newest_span);
-        keep_extremes<kNewestWins>(a, b, c, d, high, low);
+        V high, low;
+        pair_extremes<L, kNewestWins>(hi, lo, i + 1 - n - base, newest_span, high, low);
         emit(i, high, low);
     }
 }

@@ -381,6 +381,11 @@ def test_an_engine_inherited_by_a_worker_process_raises_there_and_the_panic_come
     import tarsel_plenko
 
     global _FORKED_ENGINE
+    # Engines of earlier tests still waiting in reference cycles would
+    # otherwise be collected by whichever thread next runs the collector,
+    # the pool's own among them, and an engine dropped on a thread other
+    # than its creator's reports that (as an unraisable exception).
+    gc.collect()
     _FORKED_ENGINE = Plenko(CLOSE_SPEC_TEXT)
     try:
         with warnings.catch_warnings():
