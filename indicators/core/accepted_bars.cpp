@@ -18,8 +18,8 @@ inline bool finite(double x) { return std::fabs(x) <= kLargest; }
 // the message, and the batch path needs none. The checks are combined with
 // & rather than && so that the loop has no branch and vectorizes.
 inline bool valid_candle(double o, double h, double l, double c, double v) {
-    return finite(o) & finite(h) & finite(l) & finite(c) & finite(v) & (v >= 0.0) & (h >= l) & (h >= o) & (h >= c) &
-           (l <= o) & (l <= c);
+    const bool fo = finite(o), fh = finite(h), fl = finite(l), fc = finite(c), fv = finite(v);
+    return fo & fh & fl & fc & fv & (v >= 0.0) & (h >= l) & (h >= o) & (h >= c) & (l <= o) & (l <= c);
 }
 
 }  // namespace

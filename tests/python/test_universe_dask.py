@@ -28,12 +28,12 @@ def write_parquet(data, root):
     return str(root)
 
 
-def cluster(**config):
+def cluster(plugins=(), **config):
     import dask
 
     with dask.config.set(config):
         return distributed.LocalCluster(n_workers=2, threads_per_worker=2, processes=True, host="127.0.0.1",
-                                        dashboard_address=None, silence_logs=40)
+                                        dashboard_address=None, silence_logs=40, plugins=set(plugins))
 
 
 @pytest.fixture(scope="module")
@@ -109,30 +109,35 @@ def test_a_shard_lost_after_fit_is_rebuilt_from_its_data(universe):
 
 
 class KillBuilds(distributed.WorkerPlugin):
-    """Ends its worker's process whenever a shard build starts there, except
-    the builds named in `spare`."""
+    """Ends its worker's process whenever a shard build starts there while
+    the file `armed` exists. Every worker holds it from its start, those the
+    nanny starts again included: a plugin registered later reaches a
+    restarted worker only after that worker may have run a retried build,
+    which then succeeds."""
 
     name = "kill-builds"
 
-    def __init__(self, spare=()):
-        self.spare = set(spare)
+    def __init__(self, armed):
+        self.armed = str(armed)
 
     def transition(self, key, start, finish, **kwargs):
-        if finish == "executing" and str(key).startswith("tarsel-universe-build") and key not in self.spare:
+        if finish == "executing" and str(key).startswith("tarsel-universe-build") and os.path.exists(self.armed):
             os._exit(1)
 
 
 def test_a_fit_that_fails_past_its_retries_raises_and_changes_nothing(universe, tmp_path):
     data, path = universe
-    with cluster(**{"distributed.scheduler.allowed-failures": 1}) as c, distributed.Client(c) as cl:
+    armed = tmp_path / "kill-builds"
+    with cluster(plugins=[KillBuilds(armed)], **{"distributed.scheduler.allowed-failures": 1}) as c, \
+            distributed.Client(c) as cl:
         u = UniverseIndex(FEATURES, 10).fit(path, progress=False)
         before = u.search(**QUERIES[0])
 
         # Every worker that starts building a shard dies.
-        cl.register_plugin(KillBuilds())
+        armed.touch()
         with pytest.raises(RuntimeError, match=r"fit failed, the index is unchanged: shard \d .*KilledWorker"):
             u.fit(path, client=cl, shards=3, progress=False)
-        cl.unregister_worker_plugin("kill-builds")
+        armed.unlink()
 
         # A partition that cannot be read fails on every retry.
         broken = tmp_path / "broken"
@@ -147,7 +152,7 @@ def test_a_fit_that_fails_past_its_retries_raises_and_changes_nothing(universe, 
 
         # A shard that cannot be rebuilt any more: the search says which.
         v = UniverseIndex(FEATURES, 10).fit(path, client=cl, shards=3, progress=False)
-        cl.register_plugin(KillBuilds())
+        armed.touch()
         with pytest.raises(Exception):
             cl.run(os._exit, 1, workers=[sorted(cl.scheduler_info()["workers"])[0]])
         with pytest.raises(RuntimeError, match=r"shard \d \(SYM\d+ \.\. SYM\d+\).* could not be reached or rebuilt"):

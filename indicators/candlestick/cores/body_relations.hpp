@@ -15,9 +15,11 @@ namespace plenko::candle_terms {
 // and a branch on each would mispredict.
 inline double engulfing_signal(const Candle& prev, const Candle& cur) {
     const double previous_body = body(prev);
-    const bool sized = (previous_body != 0.0) & (previous_body < body(cur));
-    const bool bullish = white(cur) & black(prev) & (cur.close >= prev.open) & (cur.open <= prev.close);
-    const bool bearish = black(cur) & white(prev) & (cur.close <= prev.open) & (cur.open >= prev.close);
+    const double current_body = body(cur);
+    const bool sized = (previous_body != 0.0) & (previous_body < current_body);
+    const bool white_cur = white(cur), black_cur = black(cur), white_prev = white(prev), black_prev = black(prev);
+    const bool bullish = white_cur & black_prev & (cur.close >= prev.open) & (cur.open <= prev.close);
+    const bool bearish = black_cur & white_prev & (cur.close <= prev.open) & (cur.open >= prev.close);
     return sized ? static_cast<double>(bullish) - static_cast<double>(bearish) : 0.0;
 }
 
