@@ -52,8 +52,6 @@ public:
     bool ready() const { return seeded_; }
     double value() const { return value_; }
     std::size_t length() const { return n_; }
-    double alpha() const { return alpha_; }
-    double beta() const { return beta_; }
 
 private:
     std::size_t n_;

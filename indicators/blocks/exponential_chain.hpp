@@ -54,13 +54,14 @@ public:
         // Every stage seeded: the stages in registers, one fused multiply-add
         // each per input, in series.
         std::array<double, K> e = current();
-        const double a = stages_[0].alpha();
-        const double b = stages_[0].beta();
+        // Every stage has the same length; a copy, so that stores to the
+        // outputs cannot reach its coefficients and force reloads.
+        const auto stage = stages_[0];
         for (; i < count; ++i) {
             double v = x[i];
             std::size_t k = 0;
             for (; k < K; ++k) {
-                e[k] = std::fma(a, v, b * e[k]);
+                e[k] = stage.next(v, e[k]);
                 if (!std::isfinite(e[k])) [[unlikely]]
                     break;
                 v = e[k];
