@@ -11,7 +11,6 @@ namespace plenko::lanes_of_doubles {
 template <std::size_t L>
 struct Lanes {
     typedef double Values __attribute__((vector_size(8 * L)));
-    typedef long long Mask __attribute__((vector_size(8 * L)));
 };
 
 // Vectors pass by reference only: a function taking or returning a 256-bit
